@@ -1,0 +1,45 @@
+#pragma once
+// What a frame draws, recorded as a list that a renderer (window or
+// off-screen image) turns into pixels. Room items are in room units and
+// go through the frame's view; screen items are in display pixels.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lirik {
+
+struct Colour {
+    uint8_t r = 255, g = 255, b = 255;
+    friend bool operator==(Colour, Colour) = default;
+};
+inline constexpr Colour kWhite{255, 255, 255};
+inline constexpr Colour kBlack{0, 0, 0};
+
+struct DrawItem {
+    enum class Kind { Sprite, Text, Rect };
+    Kind kind = Kind::Sprite;
+    bool screen = false;  // display pixels instead of room units
+    double x = 0, y = 0;  // sprite: where its origin lands; text/rect: top-left
+    double w = 0, h = 0;  // rect size
+    double xscale = 1, yscale = 1;
+    double alpha = 1;  // already clamped to [0, 1]
+    Colour colour = kWhite;
+    int sprite = -1;  // sprite id
+    int frame = 0;
+    int font = 0;
+    std::string text;  // one laid-out line
+};
+
+struct ViewRect {
+    double x = 0, y = 0, w = 850, h = 500;
+};
+
+class DrawList {
+public:
+    void clear() { items.clear(); }
+    std::vector<DrawItem> items;
+    ViewRect view;           // the view of the frame
+    Colour background{0, 0, 0};
+};
+
+} // namespace lirik

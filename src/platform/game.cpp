@@ -1,0 +1,414 @@
+#include "platform/game.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/fonts.h"
+#include "platform/sprite.h"
+
+namespace lirik {
+
+Game::Game(Services services) : services_(std::move(services)) {
+    if (services_.audio) services_.audio->set_sink(this);
+    if (services_.http) services_.http->set_sink(this);
+    if (services_.ads) services_.ads->set_sink(this);
+    randomize();
+}
+
+Game::~Game() = default;
+
+void Game::add_room(RoomDef room) { rooms_.push_back(std::make_unique<RoomDef>(std::move(room))); }
+
+void Game::start() {
+    if (rooms_.empty()) throw std::logic_error("no rooms");
+    started_ = true;
+    enter_room(0);
+}
+
+void Game::goto_room(std::string_view name) {
+    for (size_t i = 0; i < rooms_.size(); ++i)
+        if (rooms_[i]->name == name) {
+            pending_ = i;
+            return;
+        }
+    throw std::logic_error("no room named " + std::string(name));
+}
+
+void Game::goto_next_room() {
+    if (room_index_ + 1 < rooms_.size()) pending_ = room_index_ + 1;
+}
+
+std::optional<std::string> Game::pending_room() const {
+    if (!pending_) return std::nullopt;
+    return rooms_[*pending_]->name;
+}
+
+void Game::leave_room() {
+    // Instances end with their room; they run no destroy event.
+    for (auto& i : instances_) {
+        i->alive_ = false;
+        graveyard_.push_back(std::move(i));
+    }
+    instances_.clear();
+}
+
+void Game::enter_room(size_t index) {
+    room_index_ = index;
+    const RoomDef& r = *rooms_[index];
+    view_ = r.view;
+    follow_ = r.follow;
+    list_.background = r.background;
+    log("room", r.name);
+    for (const Placement& p : r.instances) {
+        Instance* inst = create(*p.kind, p.x, p.y);
+        if (p.creation_code && inst->alive_) p.creation_code(*inst);
+    }
+    if (r.setup) r.setup(*this);
+}
+
+Instance* Game::create(const Kind& kind, double x, double y) {
+    std::unique_ptr<Instance> up = kind.make();
+    Instance* inst = up.get();
+    inst->kind_ = &kind;
+    inst->game_ = this;
+    inst->id_ = next_id_++;
+    inst->x = inst->xstart = x;
+    inst->y = inst->ystart = y;
+    instances_.push_back(std::move(up));
+    if (!kind.log_as.empty()) log(kind.log_as, kind.name);
+    inst->on_create();
+    return inst;
+}
+
+void Game::destroy(Instance* inst) {
+    if (!inst || !inst->alive_) return;
+    inst->alive_ = false;
+    inst->on_destroy();
+}
+
+Instance* Game::change(Instance* inst, const Kind& to) {
+    if (!inst || !inst->alive_) return inst;
+    inst->on_destroy();
+    std::unique_ptr<Instance> up = to.make();
+    Instance* n = up.get();
+    n->kind_ = &to;
+    n->game_ = this;
+    n->id_ = inst->id_;
+    n->active_ = inst->active_;
+    n->copy_common(*inst);
+    n->take_values(*inst);
+    // The old object stays allocated until the end of the frame, since the
+    // event that asked for the change may still be running on it.
+    for (auto& slot : instances_)
+        if (slot.get() == inst) {
+            inst->alive_ = false;
+            graveyard_.push_back(std::move(slot));
+            slot = std::move(up);
+            break;
+        }
+    if (!to.log_as.empty()) log(to.log_as, to.name);
+    n->on_create();
+    return n;
+}
+
+bool Game::exists(const Kind& kind) const { return find(kind) != nullptr; }
+
+int Game::count(const Kind& kind) const {
+    int n = 0;
+    for (auto& i : instances_)
+        if (i->kind_ == &kind && dispatch_ok(i.get())) ++n;
+    return n;
+}
+
+Instance* Game::find(const Kind& kind) const {
+    for (auto& i : instances_)
+        if (i->kind_ == &kind && dispatch_ok(i.get())) return i.get();
+    return nullptr;
+}
+
+void Game::with_all(const Kind& kind, const std::function<void(Instance&)>& fn) {
+    std::vector<Instance*> targets;
+    for (auto& i : instances_)
+        if (i->kind_ == &kind && dispatch_ok(i.get())) targets.push_back(i.get());
+    for (Instance* i : targets)
+        if (dispatch_ok(i)) fn(*i);
+}
+
+std::vector<Instance*> Game::instances() const {
+    std::vector<Instance*> out;
+    for (auto& i : instances_)
+        if (i->alive_) out.push_back(i.get());
+    return out;
+}
+
+void Game::deactivate(Instance* inst) {
+    if (inst) inst->active_ = false;
+}
+void Game::activate(Instance* inst) {
+    if (inst) inst->active_ = true;
+}
+
+namespace {
+bool overlaps(const Instance::Box& a, double l, double t, double r, double b) {
+    return a.l <= r && a.r >= l && a.t <= b && a.b >= t;
+}
+bool boxes_meet(const Instance::Box& a, const Instance::Box& b) {
+    // Sprite boxes cover [l, r) by [t, b): edges that only touch do not meet.
+    return a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b;
+}
+} // namespace
+
+void Game::deactivate_region(double l, double t, double w, double h, bool inside, const Instance* except) {
+    for (auto& i : instances_) {
+        if (!i->alive_ || !i->active_ || i.get() == except) continue;
+        bool in = overlaps(i->box(), l, t, l + w, t + h);
+        if (in == inside) i->active_ = false;
+    }
+}
+
+void Game::activate_region(double l, double t, double w, double h, bool inside) {
+    for (auto& i : instances_) {
+        if (!i->alive_ || i->active_) continue;
+        bool in = overlaps(i->box(), l, t, l + w, t + h);
+        if (in == inside) i->active_ = true;
+    }
+}
+
+bool Game::place_meeting(const Instance& self, double px, double py, const Kind& kind) const {
+    Instance::Box me = self.box_at(px, py);
+    for (auto& i : instances_) {
+        if (i.get() == &self || i->kind_ != &kind || !dispatch_ok(i.get())) continue;
+        if (boxes_meet(me, i->box())) return true;
+    }
+    return false;
+}
+
+double Game::touch_room_x() const { return view_.x + gui_x_ * view_.w / kGuiWidth; }
+double Game::touch_room_y() const { return view_.y + gui_y_ * view_.h / kGuiHeight; }
+
+// Runs fn over the instances active when the phase began, skipping any
+// that were destroyed or deactivated on the way.
+template <class F>
+void Game::each_active(F&& fn) {
+    std::vector<Instance*> snap;
+    snap.reserve(instances_.size());
+    for (auto& i : instances_)
+        if (dispatch_ok(i.get())) snap.push_back(i.get());
+    for (Instance* i : snap)
+        if (dispatch_ok(i)) fn(*i);
+}
+
+void Game::post(AsyncEvent ev) { async_.push_back(std::move(ev)); }
+
+void Game::log(std::string_view what, std::string_view details) {
+    if (!on_log) return;
+    std::string line = std::to_string(frame_ == 0 ? 1 : frame_) + " " + std::string(what);
+    if (!details.empty()) line += " " + std::string(details);
+    on_log(line);
+}
+
+void Game::deliver_async() {
+    std::vector<AsyncEvent> events;
+    events.swap(async_);
+    for (const AsyncEvent& ev : events)
+        each_active([&](Instance& i) {
+            if (ev.type == AsyncEvent::Type::Http)
+                i.on_http(ev);
+            else
+                i.on_ads(ev);
+        });
+}
+
+void Game::run_alarms() {
+    each_active([&](Instance& i) {
+        for (int n = 0; n < kAlarmCount; ++n) {
+            if (!dispatch_ok(&i)) return;
+            if (i.alarm[n] > 0 && --i.alarm[n] == 0) {
+                i.alarm[n] = -1;
+                i.on_alarm(n);
+            }
+        }
+    });
+}
+
+void Game::update_view() {
+    if (!follow_) return;
+    Instance* f = find(*follow_);
+    if (!f) return;
+    // The followed instance stands at the middle of the view, which stays
+    // inside the room; so the view moves exactly as far as the instance.
+    double vx = std::clamp(f->x - view_.w / 2, 0.0, std::max(0.0, room_width() - view_.w));
+    double vy = std::clamp(f->y - view_.h / 2, 0.0, std::max(0.0, room_height() - view_.h));
+    view_.x = vx;
+    view_.y = vy;
+}
+
+void Game::draw_frame() {
+    list_.clear();
+    list_.view = view_;
+    std::vector<Instance*> order;
+    for (auto& i : instances_)
+        if (dispatch_ok(i.get())) order.push_back(i.get());
+    // Greater depth is drawn first, so lower depths stand in front.
+    std::stable_sort(order.begin(), order.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
+    for (Instance* i : order)
+        if (dispatch_ok(i)) i->on_draw();
+    if (services_.ads && services_.device)
+        services_.ads->draw(list_, services_.device->display_width(), services_.device->display_height());
+}
+
+void Game::sweep() {
+    std::erase_if(instances_, [&](std::unique_ptr<Instance>& i) {
+        if (i->alive_) return false;
+        graveyard_.push_back(std::move(i));
+        return true;
+    });
+    graveyard_.clear();
+}
+
+void Game::run_frame(const FrameInput& in) {
+    if (!started_) start();
+    ++frame_;
+
+    // Input of this frame. A full-screen ad takes the touch for itself.
+    bool was_down = touch_.down;
+    bool covered = services_.ads && services_.ads->covers_screen();
+    bool down = in.touch_down;
+    if (covered) {
+        services_.ads->touch(down && !was_down, !down && was_down, in.raw_x, in.raw_y);
+        down = false;
+    }
+    touch_.pressed = down && !was_down;
+    touch_.released = !down && was_down;
+    touch_.down = down;
+    if (down || touch_.released) {
+        if (down) {
+            touch_.raw_x = in.raw_x;
+            touch_.raw_y = in.raw_y;
+            gui_x_ = in.gui_x;
+            gui_y_ = in.gui_y;
+        }
+    }
+    keys_ = in.keys;
+
+    // 1. Asynchronous events that arrived since the last frame.
+    if (services_.http) services_.http->poll();
+    if (services_.ads) services_.ads->begin_frame();
+    deliver_async();
+    // 2. Alarms.
+    run_alarms();
+    // 3. Keys.
+    for (const KeyEvent& k : keys_)
+        each_active([&](Instance& i) {
+            if (k.pressed)
+                i.on_key_press(k.key);
+            else
+                i.on_key_release(k.key);
+        });
+    // 4. Touch.
+    if (touch_.pressed || touch_.released) {
+        double rx = touch_room_x(), ry = touch_room_y();
+        each_active([&](Instance& i) {
+            if (touch_.pressed) {
+                i.on_press_anywhere();
+                if (!dispatch_ok(&i)) return;
+            }
+            auto b = i.box();
+            bool over = i.sprite_index >= 0 && rx >= b.l && rx < b.r && ry >= b.t && ry < b.b;
+            if (!over) return;
+            if (touch_.pressed) i.on_press();
+            if (touch_.released && dispatch_ok(&i)) i.on_release();
+        });
+    }
+    // 5. Step, then motion.
+    each_active([](Instance& i) { i.on_step(); });
+    each_active([](Instance& i) { i.x += i.hspeed; });
+    // 6. End step.
+    each_active([](Instance& i) { i.on_end_step(); });
+    // 7. Draw, through the view as it stands after the frame's moves.
+    update_view();
+    draw_frame();
+    if (services_.audio) services_.audio->end_frame();
+
+    // A requested room change takes effect now, at the end of the frame.
+    while (pending_) {
+        size_t next = *pending_;
+        pending_.reset();
+        leave_room();
+        enter_room(next);
+    }
+    sweep();
+}
+
+// --- drawing
+
+void Game::draw_text_ext_transformed(double x, double y, std::string_view text, double sep, double w, double xs,
+                                     double ys) {
+    double a = std::clamp(draw_.alpha, 0.0, 1.0);
+    for (PlacedLine& l : place_text(draw_.font, text, x, y, sep, w, xs, ys, draw_.halign, draw_.valign)) {
+        if (l.text.empty()) continue;
+        DrawItem it;
+        it.kind = DrawItem::Kind::Text;
+        it.x = l.x;
+        it.y = l.y;
+        it.xscale = xs;
+        it.yscale = ys;
+        it.alpha = a;
+        it.colour = draw_.colour;
+        it.font = draw_.font;
+        it.text = std::move(l.text);
+        list_.items.push_back(std::move(it));
+    }
+}
+
+void Game::draw_sprite_ext(int sprite, int frame, double x, double y, double xs, double ys, double alpha) {
+    if (sprite < 0) return;
+    const SpriteDef& s = Sprites::get(sprite);
+    DrawItem it;
+    it.kind = DrawItem::Kind::Sprite;
+    it.sprite = sprite;
+    int f = s.frames > 0 ? frame % s.frames : 0;
+    it.frame = f < 0 ? f + s.frames : f;
+    it.x = x;
+    it.y = y;
+    it.xscale = xs;
+    it.yscale = ys;
+    it.alpha = std::clamp(alpha, 0.0, 1.0);
+    list_.items.push_back(std::move(it));
+}
+
+void Game::draw_self(const Instance& inst) {
+    draw_sprite_ext(inst.sprite_index, static_cast<int>(inst.image_index), inst.x, inst.y, inst.image_xscale,
+                    inst.image_yscale, inst.image_alpha);
+}
+
+void Game::draw_rect(double x, double y, double w, double h, Colour c, double alpha) {
+    DrawItem it;
+    it.kind = DrawItem::Kind::Rect;
+    it.x = x;
+    it.y = y;
+    it.w = w;
+    it.h = h;
+    it.colour = c;
+    it.alpha = std::clamp(alpha, 0.0, 1.0);
+    list_.items.push_back(std::move(it));
+}
+
+// --- random numbers
+
+void Game::randomize() {
+    if (fixed_seed_) {
+        rng_.seed(*fixed_seed_);
+        return;
+    }
+    std::random_device rd;
+    uint64_t s = (static_cast<uint64_t>(rd()) << 32) ^ rd() ^
+                 static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    rng_.seed(s);
+}
+
+double Game::random(double n) { return std::uniform_real_distribution<double>(0.0, n)(rng_); }
+bool Game::coin() { return std::bernoulli_distribution(0.5)(rng_); }
+
+} // namespace lirik

@@ -1,0 +1,36 @@
+#pragma once
+// The shared state: one flat record of named values that outlives rooms.
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/value.h"
+
+namespace lirik {
+
+class SharedState {
+public:
+    // Reads a value; a name never written reads as the real 0.
+    const Value& get(std::string_view name) const;
+    Value& operator[](std::string_view name);
+    void set(std::string_view name, Value v) { (*this)[name] = std::move(v); }
+    bool has(std::string_view name) const;
+    void clear() { values_.clear(); }
+
+    // Families: fam("judul", 7) names "judul7".
+    static std::string fam(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
+    const Value& get(std::string_view prefix, int n) const { return get(fam(prefix, n)); }
+    void set(std::string_view prefix, int n, Value v) { set(fam(prefix, n), std::move(v)); }
+
+    std::map<std::string, Value> snapshot() const { return {values_.begin(), values_.end()}; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
+};
+
+} // namespace lirik

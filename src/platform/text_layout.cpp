@@ -1,0 +1,101 @@
+#include "platform/text_layout.h"
+
+#include <unordered_map>
+
+#include "platform/fonts.h"
+
+namespace lirik {
+
+namespace {
+
+// Splits at '#' and at CR LF (a lone LF or CR breaks too).
+std::vector<std::string_view> hard_lines(std::string_view text) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '#' || c == '\n' || c == '\r') {
+            out.push_back(text.substr(start, i - start));
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    // A break at the very end leaves no line of its own: such a text draws
+    // exactly as it would without the break.
+    if (start < text.size() || out.empty()) out.push_back(text.substr(start));
+    return out;
+}
+
+void wrap_line(const Fonts& f, int font, std::string_view line, double wrap, std::vector<TextLine>& out) {
+    if (wrap < 0 || f.width(font, line) <= wrap) {
+        out.push_back({std::string(line), f.width(font, line)});
+        return;
+    }
+    // Greedy by words: the line grows while it fits; a word that alone is
+    // wider than the width stands on a line of its own.
+    std::string cur;
+    size_t i = 0;
+    while (i < line.size()) {
+        size_t sp = line.find(' ', i);
+        std::string_view word = line.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
+        std::string candidate = cur.empty() ? std::string(word) : cur + " " + std::string(word);
+        if (!cur.empty() && f.width(font, candidate) > wrap) {
+            out.push_back({cur, f.width(font, cur)});
+            cur = std::string(word);
+        } else {
+            cur = std::move(candidate);
+        }
+        if (sp == std::string_view::npos) break;
+        i = sp + 1;
+    }
+    out.push_back({cur, f.width(font, cur)});
+}
+
+struct Key {
+    int font;
+    double wrap;
+    std::string text;
+    bool operator==(const Key&) const = default;
+};
+struct KeyHash {
+    size_t operator()(const Key& k) const {
+        return std::hash<std::string>{}(k.text) ^ (std::hash<double>{}(k.wrap) * 31) ^ static_cast<size_t>(k.font);
+    }
+};
+
+} // namespace
+
+std::vector<TextLine> layout_lines(int font, std::string_view text, double wrap_width) {
+    // Texts drawn every frame are mostly constants: keep their layout.
+    static std::unordered_map<Key, std::vector<TextLine>, KeyHash> cache;
+    Key key{font, wrap_width, std::string(text)};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const Fonts& f = Fonts::shared();
+    std::vector<TextLine> out;
+    for (auto line : hard_lines(text)) wrap_line(f, font, line, wrap_width, out);
+    if (cache.size() > 4096) cache.clear();
+    cache.emplace(std::move(key), out);
+    return out;
+}
+
+std::vector<PlacedLine> place_text(int font, std::string_view text, double x, double y, double sep, double wrap_width,
+                                   double xscale, double yscale, HAlign h, VAlign v) {
+    auto lines = layout_lines(font, text, wrap_width);
+    double step = (sep < 0 ? Fonts::shared().line_height(font) : sep) * yscale;
+    double total = step * static_cast<double>(lines.size());
+    double top = y;
+    if (v == VAlign::Middle) top = y - total / 2;
+    if (v == VAlign::Bottom) top = y - total;
+    std::vector<PlacedLine> out;
+    out.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        double w = lines[i].width * xscale;
+        double lx = x;
+        if (h == HAlign::Centre) lx = x - w / 2;
+        if (h == HAlign::Right) lx = x - w;
+        out.push_back({std::move(lines[i].text), lx, top + step * static_cast<double>(i)});
+    }
+    return out;
+}
+
+} // namespace lirik

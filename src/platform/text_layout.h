@@ -1,0 +1,32 @@
+#pragma once
+// Text layout: '#' and CR LF break lines, a wrap width breaks between
+// words (a word wider than the width stands alone), and each line is
+// aligned on its own.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lirik {
+
+enum class HAlign { Left, Centre, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct TextLine {
+    std::string text;
+    double width = 0;  // unscaled
+};
+
+// Splits into drawn lines. wrap_width < 0 means no wrapping. Widths are unscaled.
+std::vector<TextLine> layout_lines(int font, std::string_view text, double wrap_width);
+
+struct PlacedLine {
+    std::string text;
+    double x = 0, y = 0;  // top-left, room units, scale applied
+};
+
+// Places the lines of a text drawn at (x, y) with the given separation
+// (< 0: the font's line height), wrap width and scale.
+std::vector<PlacedLine> place_text(int font, std::string_view text, double x, double y, double sep,
+                                   double wrap_width, double xscale, double yscale, HAlign h, VAlign v);
+
+} // namespace lirik
