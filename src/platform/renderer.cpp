@@ -1,0 +1,362 @@
+#include "platform/renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/sprite.h"
+
+namespace lirik {
+
+namespace {
+
+constexpr double kGuiW = 850, kGuiH = 500;
+constexpr int kPageSize = 1024;
+constexpr int kPad = 1;  // keeps linear filtering from bleeding into neighbours
+// Longest cache of measured lines per font before it is dropped wholesale.
+constexpr size_t kMaxCachedLines = 4096;
+// Advances are measured over a run of copies of the glyph, so their
+// fractions survive SDL_ttf's whole-pixel results.
+constexpr int kAdvanceRun = 32;
+
+uint8_t to_byte(double a) { return static_cast<uint8_t>(std::lround(std::clamp(a, 0.0, 1.0) * 255.0)); }
+
+// Decodes one code point; bad bytes read as U+FFFD and advance by one.
+uint32_t next_code_point(const std::string& s, size_t& i) {
+    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    i += len;
+    return cp;
+}
+
+std::string encode_utf8(uint32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+// A destination rectangle with a possibly negative size, made positive
+// with the flip it implies.
+SDL_RendererFlip normalise(SDL_FRect& r) {
+    int flip = SDL_FLIP_NONE;
+    if (r.w < 0) {
+        r.x += r.w;
+        r.w = -r.w;
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (r.h < 0) {
+        r.y += r.h;
+        r.h = -r.h;
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    return static_cast<SDL_RendererFlip>(flip);
+}
+
+} // namespace
+
+Letterbox Letterbox::fit(int target_w, int target_h) {
+    Letterbox lb;
+    if (target_w <= 0 || target_h <= 0) return lb;
+    lb.scale = std::min(target_w / kGuiW, target_h / kGuiH);
+    lb.w = kGuiW * lb.scale;
+    lb.h = kGuiH * lb.scale;
+    // Whole-pixel offsets keep a 1:1 GUI crisp.
+    lb.x = std::floor((target_w - lb.w) / 2);
+    lb.y = std::floor((target_h - lb.h) / 2);
+    return lb;
+}
+
+// Maps item coordinates to target pixels.
+struct Renderer::Transform {
+    double ox = 0, oy = 0;  // target position of the origin
+    double vx = 0, vy = 0;  // item coordinates of the origin
+    double sx = 1, sy = 1;  // target pixels per item unit
+    double x(double v) const { return ox + (v - vx) * sx; }
+    double y(double v) const { return oy + (v - vy) * sy; }
+};
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+    if (!sdl_) throw std::invalid_argument("Renderer needs an SDL_Renderer");
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.max_texture_width > 0) {
+        max_tex_w_ = info.max_texture_width;
+        max_tex_h_ = info.max_texture_height;
+    } else {
+        // The software renderer reports no limit.
+        max_tex_w_ = max_tex_h_ = 16384;
+    }
+}
+
+Renderer::~Renderer() { reset(); }
+
+void Renderer::reset() {
+    for (auto& p : pages_)
+        if (p.tex) SDL_DestroyTexture(p.tex);
+    pages_.clear();
+    for (auto& s : sprites_)
+        if (s.tex) SDL_DestroyTexture(s.tex);
+    sprites_.clear();
+    for (auto& f : fonts_) f = FontCache{};
+}
+
+void Renderer::draw(const DrawList& list, int target_w, int target_h) {
+    const Letterbox lb = Letterbox::fit(target_w, target_h);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+
+    const SDL_Rect gui{static_cast<int>(lb.x), static_cast<int>(lb.y), static_cast<int>(std::lround(lb.w)),
+                       static_cast<int>(std::lround(lb.h))};
+    const Colour bg = list.background;
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(sdl_, &gui);
+
+    const ViewRect& v = list.view;
+    const double vw = v.w > 0 ? v.w : kGuiW, vh = v.h > 0 ? v.h : kGuiH;
+    const Transform room{lb.x, lb.y, v.x, v.y, lb.scale * kGuiW / vw, lb.scale * kGuiH / vh};
+    const Transform screen{};
+
+    // Room items stay inside the GUI; screen items (ads overlays) cover the whole target.
+    enum class Clip { None, Gui } clip = Clip::None;
+    for (const DrawItem& it : list.items) {
+        if (it.alpha <= 0) continue;
+        Clip want = it.screen ? Clip::None : Clip::Gui;
+        if (want != clip) {
+            SDL_RenderSetClipRect(sdl_, want == Clip::Gui ? &gui : nullptr);
+            clip = want;
+        }
+        const Transform& t = it.screen ? screen : room;
+        switch (it.kind) {
+        case DrawItem::Kind::Sprite: draw_sprite(it, t); break;
+        case DrawItem::Kind::Text: draw_text(it, t); break;
+        case DrawItem::Kind::Rect: draw_rect(it, t); break;
+        }
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::draw_rect(const DrawItem& it, const Transform& t) {
+    SDL_FRect r{static_cast<float>(t.x(it.x)), static_cast<float>(t.y(it.y)), static_cast<float>(it.w * t.sx),
+                static_cast<float>(it.h * t.sy)};
+    normalise(r);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, it.colour.r, it.colour.g, it.colour.b, to_byte(it.alpha));
+    SDL_RenderFillRectF(sdl_, &r);
+}
+
+// ---- sprites
+
+Renderer::SpriteTex& Renderer::sprite_texture(int id) {
+    if (static_cast<size_t>(id) >= sprites_.size()) sprites_.resize(static_cast<size_t>(id) + 1);
+    SpriteTex& st = sprites_[static_cast<size_t>(id)];
+    if (st.tex || st.failed) return st;
+
+    const SpriteDef& def = Sprites::get(id);
+    const int w = std::max(1, def.width), h = std::max(1, def.height), n = std::max(1, def.frames);
+    // All frames in one texture, in rows when a single strip would be too wide.
+    st.cols = std::clamp(max_tex_w_ / w, 1, n);
+    const int rows = (n + st.cols - 1) / st.cols;
+    if (w > max_tex_w_ || rows * h > max_tex_h_) {
+        std::fprintf(stderr, "sprite %s is too large for a texture\n", def.name.c_str());
+        st.failed = true;
+        return st;
+    }
+    st.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, st.cols * w, rows * h);
+    if (!st.tex) {
+        std::fprintf(stderr, "sprite %s: %s\n", def.name.c_str(), SDL_GetError());
+        st.failed = true;
+        return st;
+    }
+    SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(st.tex, SDL_ScaleModeLinear);
+    for (int f = 0; f < n; ++f) {
+        scratch_.assign(static_cast<size_t>(w) * h, 0);
+        if (def.paint) def.paint(scratch_.data(), f);
+        SDL_Rect dst{(f % st.cols) * w, (f / st.cols) * h, w, h};
+        SDL_UpdateTexture(st.tex, &dst, scratch_.data(), w * 4);
+    }
+    return st;
+}
+
+void Renderer::draw_sprite(const DrawItem& it, const Transform& t) {
+    if (it.sprite < 0 || it.sprite >= Sprites::count()) return;
+    SpriteTex& st = sprite_texture(it.sprite);
+    if (!st.tex) return;
+    const SpriteDef& def = Sprites::get(it.sprite);
+    const int w = std::max(1, def.width), h = std::max(1, def.height), n = std::max(1, def.frames);
+    const int f = ((it.frame % n) + n) % n;
+    const SDL_Rect src{(f % st.cols) * w, (f / st.cols) * h, w, h};
+    const double left = it.x - def.xorigin * it.xscale, top = it.y - def.yorigin * it.yscale;
+    SDL_FRect dst{static_cast<float>(t.x(left)), static_cast<float>(t.y(top)),
+                  static_cast<float>(w * it.xscale * t.sx), static_cast<float>(h * it.yscale * t.sy)};
+    const SDL_RendererFlip flip = normalise(dst);
+    SDL_SetTextureColorMod(st.tex, it.colour.r, it.colour.g, it.colour.b);
+    SDL_SetTextureAlphaMod(st.tex, to_byte(it.alpha));
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(sdl_, st.tex, &src, &dst);
+    else
+        SDL_RenderCopyExF(sdl_, st.tex, &src, &dst, 0, nullptr, flip);
+}
+
+// ---- text
+
+bool Renderer::place_in_atlas(int w, int h, int& page, int& x, int& y) {
+    const int size = std::min({kPageSize, max_tex_w_, max_tex_h_});
+    if (w + kPad > size || h + kPad > size) return false;
+    auto fits = [&](Page& p) {
+        if (p.shelf_x + w + kPad > size) {  // next shelf
+            p.shelf_y += p.shelf_h;
+            p.shelf_x = 0;
+            p.shelf_h = 0;
+        }
+        if (p.shelf_y + h + kPad > size) return false;
+        x = p.shelf_x;
+        y = p.shelf_y;
+        p.shelf_x += w + kPad;
+        p.shelf_h = std::max(p.shelf_h, h + kPad);
+        return true;
+    };
+    if (!pages_.empty() && fits(pages_.back())) {
+        page = static_cast<int>(pages_.size()) - 1;
+        return true;
+    }
+    Page p;
+    p.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
+    if (!p.tex) return false;
+    SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+    std::vector<uint32_t> clear(static_cast<size_t>(size) * size, 0);
+    SDL_UpdateTexture(p.tex, nullptr, clear.data(), size * 4);
+    pages_.push_back(p);
+    page = static_cast<int>(pages_.size()) - 1;
+    return fits(pages_.back());
+}
+
+Renderer::Glyph Renderer::make_glyph(int font, uint32_t cp) {
+    Glyph g;
+    g.loaded = true;
+    TTF_Font* f = Fonts::shared().ttf(font);
+    const std::string one = encode_utf8(cp);
+    std::string run;
+    for (int i = 0; i < kAdvanceRun; ++i) run += one;
+    int rw = 0, rh = 0;
+    if (TTF_SizeUTF8(f, run.c_str(), &rw, &rh) == 0) g.advance = static_cast<double>(rw) / kAdvanceRun;
+
+    // The glyph is drawn once in white; colour and alpha come from texture modulation.
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
+    if (!s) return g;
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb != s) SDL_FreeSurface(s);
+    if (!argb) return g;
+
+    bool ink = false;
+    for (int y = 0; y < argb->h && !ink; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if (row[x] >> 24) {
+                ink = true;
+                break;
+            }
+    }
+    if (ink && place_in_atlas(argb->w, argb->h, g.page, g.sx, g.sy)) {
+        g.w = argb->w;
+        g.h = argb->h;
+        // SDL_ttf shifts a glyph that reaches left of its pen into the image.
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+        if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) g.xoff = std::min(0, minx);
+        SDL_Rect dst{g.sx, g.sy, g.w, g.h};
+        SDL_UpdateTexture(pages_[static_cast<size_t>(g.page)].tex, &dst, argb->pixels, argb->pitch);
+    } else {
+        g.page = -1;
+    }
+    SDL_FreeSurface(argb);
+    return g;
+}
+
+const Renderer::Glyph& Renderer::glyph(int font, uint32_t cp) {
+    FontCache& fc = fonts_[static_cast<size_t>(font)];
+    Glyph& g = cp < 128 ? fc.ascii[cp] : fc.other[cp];
+    if (!g.loaded) g = make_glyph(font, cp);
+    return g;
+}
+
+double Renderer::line_width(int font, const std::string& text) {
+    auto& cache = fonts_[static_cast<size_t>(font)].line_widths;
+    if (auto it = cache.find(text); it != cache.end()) return it->second;
+    if (cache.size() >= kMaxCachedLines) cache.clear();
+    const double w = Fonts::shared().width(font, text);
+    cache.emplace(text, w);
+    return w;
+}
+
+void Renderer::draw_text(const DrawItem& it, const Transform& t) {
+    if (it.text.empty()) return;
+    const int font = std::clamp(it.font, 0, kFontCount - 1);
+    std::vector<const Glyph*> glyphs;
+    glyphs.reserve(it.text.size());
+    double total = 0;
+    for (size_t i = 0; i < it.text.size();) {
+        const Glyph& g = glyph(font, next_code_point(it.text, i));
+        glyphs.push_back(&g);
+        total += g.advance;
+    }
+    // Spread the pen so the line is exactly as wide as the layout measured it.
+    const double fit = total > 0 ? line_width(font, it.text) / total : 1;
+
+    const uint8_t alpha = to_byte(it.alpha);
+    for (auto& p : pages_) {
+        SDL_SetTextureColorMod(p.tex, it.colour.r, it.colour.g, it.colour.b);
+        SDL_SetTextureAlphaMod(p.tex, alpha);
+    }
+    const double kx = it.xscale * t.sx, ky = it.yscale * t.sy;
+    const double x0 = t.x(it.x), y0 = std::round(t.y(it.y));
+    double pen = 0;
+    for (const Glyph* g : glyphs) {
+        if (g->page >= 0) {
+            const SDL_Rect src{g->sx, g->sy, g->w, g->h};
+            SDL_FRect dst{static_cast<float>(std::round(x0 + (pen * fit + g->xoff) * kx)), static_cast<float>(y0),
+                          static_cast<float>(g->w * kx), static_cast<float>(g->h * ky)};
+            const SDL_RendererFlip flip = normalise(dst);
+            SDL_Texture* tex = pages_[static_cast<size_t>(g->page)].tex;
+            if (flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(sdl_, tex, &src, &dst);
+            else
+                SDL_RenderCopyExF(sdl_, tex, &src, &dst, 0, nullptr, flip);
+        }
+        pen += g->advance;
+    }
+}
+
+} // namespace lirik

@@ -1,0 +1,87 @@
+#pragma once
+// Turns a DrawList into pixels with an SDL_Renderer: the 850 by 500 GUI
+// scaled to fit the target and letterboxed, room items through the
+// frame's view, screen items in target pixels. Sprite textures and text
+// glyphs are built on first use and kept for the renderer's life.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/fonts.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace lirik {
+
+// Where the GUI lands in a target of w by h pixels.
+struct Letterbox {
+    double scale = 1;     // target pixels per GUI unit
+    double x = 0, y = 0;  // top-left of the GUI in the target
+    double w = 850, h = 500;
+
+    static Letterbox fit(int target_w, int target_h);
+    double gui_x(double target_x) const { return (target_x - x) / scale; }
+    double gui_y(double target_y) const { return (target_y - y) / scale; }
+};
+
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the whole frame; does not present it.
+    void draw(const DrawList& list, int target_w, int target_h);
+    // Drops every cached texture (after the device lost them).
+    void reset();
+
+    SDL_Renderer* sdl() const { return sdl_; }
+
+private:
+    struct Glyph {
+        bool loaded = false;
+        int page = -1;         // atlas page; -1: nothing to draw (a space)
+        int sx = 0, sy = 0;    // place in the page
+        int w = 0, h = 0;      // pixels, the font's line height tall
+        int xoff = 0;          // the image's left edge relative to the pen
+        double advance = 0;    // fractional pixels
+    };
+    struct FontCache {
+        std::array<Glyph, 128> ascii{};
+        std::unordered_map<uint32_t, Glyph> other;
+        std::unordered_map<std::string, double> line_widths;
+    };
+    struct Page {
+        SDL_Texture* tex = nullptr;
+        int shelf_x = 0, shelf_y = 0, shelf_h = 0;
+    };
+    struct SpriteTex {
+        SDL_Texture* tex = nullptr;
+        int cols = 1;
+        bool failed = false;
+    };
+    struct Transform;
+
+    void draw_sprite(const DrawItem& it, const Transform& t);
+    void draw_text(const DrawItem& it, const Transform& t);
+    void draw_rect(const DrawItem& it, const Transform& t);
+    const Glyph& glyph(int font, uint32_t cp);
+    Glyph make_glyph(int font, uint32_t cp);
+    bool place_in_atlas(int w, int h, int& page, int& x, int& y);
+    double line_width(int font, const std::string& text);
+    SpriteTex& sprite_texture(int id);
+
+    SDL_Renderer* sdl_;
+    std::array<FontCache, kFontCount> fonts_;
+    std::vector<Page> pages_;
+    std::vector<SpriteTex> sprites_;
+    std::vector<uint32_t> scratch_;
+    int max_tex_w_ = 2048, max_tex_h_ = 2048;
+};
+
+} // namespace lirik

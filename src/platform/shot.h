@@ -1,0 +1,14 @@
+#pragma once
+// A frame rendered off screen into a PNG, through the same renderer as
+// the window, so a headless screenshot looks like the window. Needs no
+// video driver.
+#include <filesystem>
+
+#include "platform/draw_list.h"
+
+namespace lirik {
+
+// False (with a message on stderr) when the image cannot be made or saved.
+bool write_shot(const DrawList& list, const std::filesystem::path& png, int w = 850, int h = 500);
+
+} // namespace lirik

@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/draw_list.h"
+#include "platform/fonts.h"
+#include "platform/game.h"
+#include "platform/renderer.h"
+#include "platform/sdl_backend.h"
+#include "platform/shot.h"
+#include "platform/sprite.h"
+
+using namespace lirik;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// A rendered image read back from its PNG.
+class Image {
+public:
+    explicit Image(const fs::path& png) {
+        SDL_Surface* s = IMG_Load(png.string().c_str());
+        if (!s) return;
+        surface_.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
+        SDL_FreeSurface(s);
+    }
+    bool ok() const { return surface_ != nullptr; }
+    int w() const { return surface_->w; }
+    int h() const { return surface_->h; }
+    Rgb at(int x, int y) const {
+        auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+    // Columns [first, last] in which any pixel of the rows [y0, y1) is brighter than the threshold; -1 if none.
+    std::pair<int, int> ink_columns(int y0, int y1, int threshold = 60) const {
+        int first = -1, last = -1;
+        for (int x = 0; x < w(); ++x)
+            for (int y = y0; y < y1; ++y) {
+                Rgb c = at(x, y);
+                if (std::max({c.r, c.g, c.b}) > threshold) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+            }
+        return {first, last};
+    }
+
+private:
+    struct Free {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    std::unique_ptr<SDL_Surface, Free> surface_;
+};
+
+DrawItem rect(double x, double y, double w, double h, Colour c, bool screen = false, double alpha = 1) {
+    DrawItem it;
+    it.kind = DrawItem::Kind::Rect;
+    it.x = x;
+    it.y = y;
+    it.w = w;
+    it.h = h;
+    it.colour = c;
+    it.screen = screen;
+    it.alpha = alpha;
+    return it;
+}
+
+DrawItem text(double x, double y, std::string s, int font = 0, Colour c = kWhite, double alpha = 1) {
+    DrawItem it;
+    it.kind = DrawItem::Kind::Text;
+    it.x = x;
+    it.y = y;
+    it.text = std::move(s);
+    it.font = font;
+    it.colour = c;
+    it.alpha = alpha;
+    return it;
+}
+
+// A 10 by 10 sprite with its origin in the middle: frame 0 red, frame 1 green, frame 2 opaque white.
+int test_sprite() {
+    static int id = Sprites::add({"render_test_square", 10, 10, 5, 5, 3, [](uint32_t* p, int f) {
+                                      const uint32_t c[] = {0xffff0000u, 0xff00ff00u, 0xffffffffu};
+                                      std::fill(p, p + 100, c[f]);
+                                  }});
+    return id;
+}
+
+DrawItem sprite(double x, double y, int frame, double xs = 1, double ys = 1, double alpha = 1) {
+    DrawItem it;
+    it.kind = DrawItem::Kind::Sprite;
+    it.sprite = test_sprite();
+    it.frame = frame;
+    it.x = x;
+    it.y = y;
+    it.xscale = xs;
+    it.yscale = ys;
+    it.alpha = alpha;
+    return it;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("lirik_render_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Image shot(const DrawList& list, int w = 850, int h = 500) {
+        fs::path png = dir_ / ("shot" + std::to_string(n_++) + ".png");
+        EXPECT_TRUE(write_shot(list, png, w, h));
+        return Image(png);
+    }
+
+    fs::path dir_;
+    int n_ = 0;
+};
+
+void expect_near(Rgb got, Rgb want, int tol, const std::string& what) {
+    EXPECT_NEAR(got.r, want.r, tol) << what;
+    EXPECT_NEAR(got.g, want.g, tol) << what;
+    EXPECT_NEAR(got.b, want.b, tol) << what;
+}
+
+constexpr Rgb kBlackPx{0, 0, 0};
+constexpr Colour kBg{10, 20, 30};
+constexpr Rgb kBgPx{10, 20, 30};
+
+} // namespace
+
+// Where room and screen items land, through the view and the letterbox.
+TEST_F(RenderTest, PlacesItemsThroughViewAndLetterbox) {
+    struct Case {
+        const char* name;
+        int w, h;
+        ViewRect view;
+        DrawItem item;
+        int px, py;      // a pixel inside the item
+        int ox, oy;      // a pixel just outside it
+        Rgb outside;
+    };
+    const Colour red{255, 0, 0};
+    const Case cases[] = {
+        {"plain", 850, 500, {}, rect(100, 100, 50, 40, red), 125, 120, 95, 120, kBgPx},
+        {"view moved", 850, 500, {300, 50, 850, 500}, rect(400, 150, 50, 40, red), 101, 101, 99, 101, kBgPx},
+        {"view zoomed", 850, 500, {0, 0, 425, 250}, rect(10, 10, 10, 10, red), 39, 39, 41, 30, kBgPx},
+        {"wide target", 1000, 500, {}, rect(0, 0, 10, 10, red), 75, 5, 74, 5, kBlackPx},
+        {"tall target", 850, 1000, {}, rect(0, 0, 10, 10, red), 5, 250, 5, 249, kBlackPx},
+        {"double size", 1700, 1000, {}, rect(10, 10, 10, 10, red), 39, 39, 41, 39, kBgPx},
+        {"room item clipped to the GUI", 1000, 500, {}, rect(-50, 0, 60, 10, red), 80, 5, 70, 5, kBlackPx},
+        {"screen item in the bar", 1000, 500, {}, rect(0, 0, 10, 10, red, true), 5, 5, 15, 5, kBlackPx},
+        {"sprite by its origin", 850, 500, {}, sprite(200, 200, 0), 195, 195, 194, 195, kBgPx},
+        {"sprite scaled", 850, 500, {}, sprite(200, 200, 0, 2, 3), 191, 186, 189, 200, kBgPx},
+        {"sprite mirrored", 850, 500, {}, sprite(200, 200, 0, -1, 1), 204, 204, 205, 200, kBgPx},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.background = kBg;
+        list.view = c.view;
+        list.items.push_back(c.item);
+        Image img = shot(list, c.w, c.h);
+        ASSERT_TRUE(img.ok()) << c.name;
+        ASSERT_EQ(img.w(), c.w);
+        ASSERT_EQ(img.h(), c.h);
+        expect_near(img.at(c.px, c.py), {255, 0, 0}, 2, std::string(c.name) + " inside");
+        expect_near(img.at(c.ox, c.oy), c.outside, 2, std::string(c.name) + " outside");
+    }
+}
+
+TEST_F(RenderTest, LetterboxBarsAreBlackAroundTheBackground) {
+    DrawList list;
+    list.background = kBg;
+    Image wide = shot(list, 1200, 500);  // GUI 850 wide, centred
+    expect_near(wide.at(0, 250), kBlackPx, 0, "left bar");
+    expect_near(wide.at(174, 250), kBlackPx, 0, "left bar edge");
+    expect_near(wide.at(175, 250), kBgPx, 0, "GUI left edge");
+    expect_near(wide.at(1024, 250), kBgPx, 0, "GUI right edge");
+    expect_near(wide.at(1025, 250), kBlackPx, 0, "right bar");
+
+    Letterbox lb = Letterbox::fit(1200, 500);
+    EXPECT_DOUBLE_EQ(lb.scale, 1);
+    EXPECT_DOUBLE_EQ(lb.gui_x(175), 0);
+    Letterbox big = Letterbox::fit(1700, 1200);
+    EXPECT_DOUBLE_EQ(big.scale, 2);
+    EXPECT_DOUBLE_EQ(big.gui_y(100 + 500), 250);
+}
+
+TEST_F(RenderTest, HonoursAlphaAndColour) {
+    struct Case {
+        const char* name;
+        DrawItem item;
+        int px, py;
+        Rgb want;
+        int tol;
+    };
+    const Case cases[] = {
+        {"rect half alpha", rect(0, 0, 100, 100, kWhite, false, 0.5), 50, 50, {128, 128, 128}, 3},
+        {"rect zero alpha", rect(0, 0, 100, 100, kWhite, false, 0), 50, 50, {0, 0, 0}, 0},
+        {"sprite quarter alpha", sprite(50, 50, 2, 1, 1, 0.25), 50, 50, {64, 64, 64}, 3},
+        {"sprite frame by index", sprite(50, 50, 1), 50, 50, {0, 255, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.items.push_back(c.item);
+        Image img = shot(list);
+        expect_near(img.at(c.px, c.py), c.want, c.tol, c.name);
+    }
+
+    // A tinted sprite: the white frame drawn in blue.
+    DrawList tinted;
+    DrawItem s = sprite(50, 50, 2);
+    s.colour = {0, 0, 255};
+    tinted.items.push_back(s);
+    expect_near(shot(tinted).at(50, 50), {0, 0, 255}, 2, "tinted sprite");
+}
+
+// Glyphs drawn one by one from the cache must land where SDL_ttf puts them
+// when it draws the whole line, and span the width the layout measured.
+TEST_F(RenderTest, TextMatchesTheWholeLineRenderAndMeasuredWidth) {
+    struct Case {
+        int font;
+        std::string line;
+    };
+    const Case cases[] = {
+        {0, "Semua yang kau katakan padaku malam itu, sayang"},  // 47 characters
+        {0, "jalan ke rumah - (kau & aku)"},
+        {1, "Lagu Lama Terbaik 25"},
+        {3, "Mengunduh 47%"},
+        {5, "Tunggu sebentar..."},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.items.push_back(text(20, 100, c.line, c.font));
+        Image img = shot(list);
+        const int lh = static_cast<int>(Fonts::shared().line_height(c.font));
+        auto [first, last] = img.ink_columns(100, 100 + lh);
+        ASSERT_GE(first, 0) << c.line;
+
+        SDL_Surface* ref = TTF_RenderUTF8_Blended(Fonts::shared().ttf(c.font), c.line.c_str(), {255, 255, 255, 255});
+        ASSERT_NE(ref, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(ref, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(ref);
+        int ref_first = -1, ref_last = -1;
+        for (int x = 0; x < rgba->w; ++x)
+            for (int y = 0; y < rgba->h; ++y)
+                if (static_cast<uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] > 60) {
+                    if (ref_first < 0) ref_first = x;
+                    ref_last = x;
+                    break;
+                }
+        SDL_FreeSurface(rgba);
+        EXPECT_NEAR(first - 20, ref_first, 1) << c.line;
+        EXPECT_NEAR(last - 20, ref_last, 1) << c.line;
+        EXPECT_LE(last - 20, Fonts::shared().width(c.font, c.line) + 2) << c.line;
+
+        // Nothing above or below the line.
+        EXPECT_EQ(img.ink_columns(0, 99).first, -1) << c.line;
+        EXPECT_EQ(img.ink_columns(101 + lh, 500).first, -1) << c.line;
+    }
+}
+
+TEST_F(RenderTest, TextTakesColourAlphaAndScale) {
+    DrawList list;
+    list.items.push_back(text(10, 10, "MMMM", 0, {255, 0, 0}));
+    list.items.push_back(text(10, 100, "MMMM", 0, kWhite, 0.5));
+    DrawItem big = text(10, 200, "MMMM", 0);
+    big.xscale = big.yscale = 2;
+    list.items.push_back(big);
+    Image img = shot(list);
+
+    auto brightest = [&](int y0, int y1) {
+        Rgb best;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 300; ++x) {
+                Rgb c = img.at(x, y);
+                if (c.r + c.g + c.b > best.r + best.g + best.b) best = c;
+            }
+        return best;
+    };
+    Rgb red = brightest(10, 50);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 10);
+    Rgb half = brightest(100, 140);
+    EXPECT_NEAR(half.r, 128, 4);
+
+    const double w = Fonts::shared().width(0, "MMMM");
+    auto [f1, l1] = img.ink_columns(10, 50);
+    auto [f2, l2] = img.ink_columns(200, 290);
+    EXPECT_NEAR(l2 - f2, 2 * (l1 - f1), 3);
+    EXPECT_LE(l2 - 10, 2 * w + 2);
+}
+
+// Enough different glyphs to fill a first atlas page still all draw.
+TEST_F(RenderTest, ManyGlyphsSpillIntoFurtherPages) {
+    DrawList list;
+    std::string line;
+    int y = 0;
+    for (uint32_t cp = 0x100; cp < 0x100 + 2400; ++cp) {
+        // Each code point as UTF-8 (all below U+0800: two bytes).
+        line += static_cast<char>(0xC0 | (cp >> 6));
+        line += static_cast<char>(0x80 | (cp & 0x3F));
+        if (line.size() >= 80) {
+            list.items.push_back(text(0, y, line));
+            line.clear();
+            y = (y + 2) % 400;
+        }
+    }
+    // The last glyphs drawn, by themselves, somewhere clear.
+    list.items.push_back(rect(0, 420, 850, 80, kBlack));
+    list.items.push_back(text(10, 440, "\xe0\xa0\x80Zz"));  // U+0800 and ASCII after the rest
+    Image img = shot(list);
+    EXPECT_GE(img.ink_columns(440, 480).first, 0);
+}
+
+TEST_F(RenderTest, BadInputDrawsNothingAndDoesNotFail) {
+    DrawList list;
+    list.background = kBg;
+    DrawItem unknown = sprite(100, 100, 0);
+    unknown.sprite = 1 << 20;
+    list.items.push_back(unknown);
+    list.items.push_back(text(100, 100, std::string("\xff\xfe\xc3", 3)));  // broken UTF-8
+    DrawItem bad_font = text(300, 100, "x");
+    bad_font.font = 99;
+    list.items.push_back(bad_font);
+    Image img = shot(list);
+    ASSERT_TRUE(img.ok());
+    expect_near(img.at(150, 150), kBgPx, 0, "untouched");
+    EXPECT_FALSE(write_shot(list, dir_ / "no_such_dir" / "x.png"));
+    EXPECT_FALSE(write_shot(list, dir_ / "zero.png", 0, 0));
+}
+
+TEST(WindowOptions, TakesTheShotOptionOutOfTheArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        int frames;
+        std::vector<std::string> rest;
+    };
+    const Case cases[] = {
+        {{"--settings", "a.ini"}, true, 0, {"--settings", "a.ini"}},
+        {{"--shot-after", "30", "out.png", "--seed", "1"}, true, 30, {"--seed", "1"}},
+        {{"--shot-after", "30"}, false, 0, {}},
+        {{"--shot-after", "0", "x.png"}, false, 0, {}},
+        {{"--shot-after", "3x", "x.png"}, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        WindowOptions opt;
+        std::string err = WindowOptions::take_from(args, opt);
+        EXPECT_EQ(err.empty(), c.ok) << err;
+        if (!c.ok) continue;
+        EXPECT_EQ(opt.shot_after, c.frames);
+        EXPECT_EQ(args, c.rest);
+    }
+}
+
+namespace {
+struct Painter : Instance {
+    static constexpr const char* kName = "render_test_painter";
+    void on_draw() override {
+        game().draw_rect(100, 100, 200, 100, {0, 200, 0}, 1);
+        game().draw_set_colour({255, 255, 0});
+        game().draw_text(100, 300, "Lirik");
+    }
+};
+} // namespace
+
+// The window backend end to end on SDL's dummy video driver (no display):
+// a few frames of a room, then the window's own pixels saved.
+TEST_F(RenderTest, WindowDrawsTheRoomAndSavesItsPixels) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Services services;
+    auto device = std::make_unique<SdlDevice>();
+    SdlDevice* dev = device.get();
+    services.device = std::move(device);
+    Game game(std::move(services));
+    RoomDef room;
+    room.name = "render_test_room";
+    room.background = kBg;
+    room.instances.push_back({&kind_of<Painter>(), 0, 0, {}});
+    game.add_room(std::move(room));
+    game.start();
+
+    WindowOptions opt;
+    opt.shot_after = 3;
+    opt.shot_file = dir_ / "window.png";
+    ASSERT_EQ(run_window(game, opt), 0);
+    EXPECT_EQ(game.frame(), 3);
+    EXPECT_GT(dev->last_frame_us(), 0);
+    EXPECT_EQ(dev->os_type(), "linux");
+
+    Image img(opt.shot_file);
+    ASSERT_TRUE(img.ok());
+    ASSERT_EQ(img.w(), 850);
+    expect_near(img.at(200, 150), {0, 200, 0}, 2, "rect");
+    expect_near(img.at(50, 50), kBgPx, 0, "background");
+    auto [first, last] = img.ink_columns(300, 330, 120);
+    EXPECT_GE(first, 100);
+    EXPECT_LE(last, 100 + Fonts::shared().width(0, "Lirik") + 2);
+}
