@@ -3,6 +3,7 @@
 # The lyric texts go in as byte arrays so that their CR LF pairs survive
 # exactly; marks and labels are checked here so that a bad line stops the
 # build instead of reaching the app.
+cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/read_manifest.cmake)
 read_song_manifest(${CONTENT_DIR}/songs.tsv rows)
 
@@ -44,18 +45,22 @@ foreach(row IN LISTS rows)
 
   string(APPEND body "const char kText${num}[] = {\n    ${bytes}};\n")
   string(APPEND body "const double kMarks${num}[] = {${mark_list}};\n\n")
-  if(test STREQUAL "at_or_above")
-    set(at_or_above true)
+  if("${test}" STREQUAL "at_or_above")
+    set(at_or_above_value true)
+  elseif("${test}" STREQUAL "above")
+    set(at_or_above_value false)
   else()
-    set(at_or_above false)
+    message(FATAL_ERROR "songs.tsv row ${num}: test is 'above' or 'at_or_above', not '${test}'")
   endif()
-  if(create STREQUAL "up2")
-    set(moves_up true)
+  if("${create}" STREQUAL "up2")
+    set(moves_up_value true)
+  elseif("${create}" STREQUAL "none")
+    set(moves_up_value false)
   else()
-    set(moves_up false)
+    message(FATAL_ERROR "songs.tsv row ${num}: create is 'up2' or 'none', not '${create}'")
   endif()
-  string(APPEND records "    {${num}, \"${flag}\", \"${button}\", \"${object}\", \"${sound}\", ${priority}, ${at_or_above}, "
-                        "${moves_up}, \"${label}\", kText${num}, ${text_size}, kMarks${num}, ${mark_count}},\n")
+  string(APPEND records "    {${num}, \"${flag}\", \"${button}\", \"${object}\", \"${sound}\", ${priority}, ${at_or_above_value}, "
+                        "${moves_up_value}, \"${label}\", kText${num}, ${text_size}, kMarks${num}, ${mark_count}},\n")
 endforeach()
 
 list(LENGTH rows count)
