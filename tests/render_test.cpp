@@ -242,6 +242,7 @@ TEST_F(RenderTest, TextMatchesTheWholeLineRenderAndMeasuredWidth) {
         {0, "Semua yang kau katakan padaku malam itu, sayang"},  // 47 characters
         {0, "jalan ke rumah - (kau & aku)"},
         {1, "Lagu Lama Terbaik 25"},
+        {1, "Jalan Tol Yogya"},  // glyphs that reach left of their pen
         {3, "Mengunduh 47%"},
         {5, "Tunggu sebentar..."},
     };

@@ -274,6 +274,9 @@ Renderer::Glyph Renderer::make_glyph(int font, uint32_t cp) {
     int rw = 0, rh = 0;
     if (TTF_SizeUTF8(f, run.c_str(), &rw, &rh) == 0) g.advance = static_cast<double>(rw) / kAdvanceRun;
 
+    int miny = 0, maxy = 0, adv = 0;
+    TTF_GlyphMetrics32(f, cp, &g.minx, &g.maxx, &miny, &maxy, &adv);
+
     // The glyph is drawn once in white; colour and alpha come from texture modulation.
     SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
     if (!s) return g;
@@ -294,8 +297,7 @@ Renderer::Glyph Renderer::make_glyph(int font, uint32_t cp) {
         g.w = argb->w;
         g.h = argb->h;
         // SDL_ttf shifts a glyph that reaches left of its pen into the image.
-        int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-        if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) g.xoff = std::min(0, minx);
+        g.xoff = std::min(0, g.minx);
         SDL_Rect dst{g.sx, g.sy, g.w, g.h};
         SDL_UpdateTexture(pages_[static_cast<size_t>(g.page)].tex, &dst, argb->pixels, argb->pitch);
     } else {
@@ -324,16 +326,21 @@ double Renderer::line_width(int font, const std::string& text) {
 void Renderer::draw_text(const DrawItem& it, const Transform& t) {
     if (it.text.empty()) return;
     const int font = std::clamp(it.font, 0, kFontCount - 1);
-    std::vector<const Glyph*> glyphs;
-    glyphs.reserve(it.text.size());
-    double total = 0;
+    line_.clear();
+    double pen = 0, left = 0, right = 0;
     for (size_t i = 0; i < it.text.size();) {
         const Glyph& g = glyph(font, next_code_point(it.text, i));
-        glyphs.push_back(&g);
-        total += g.advance;
+        line_.push_back(&g);
+        left = std::min(left, pen + g.minx);
+        right = std::max(right, pen + g.maxx);
+        pen += g.advance;
     }
-    // Spread the pen so the line is exactly as wide as the layout measured it.
-    const double fit = total > 0 ? line_width(font, it.text) / total : 1;
+    // SDL_ttf measures a line from its leftmost ink (when that reaches left
+    // of the pen) to its rightmost ink or pen end, and the layout uses that
+    // width: the line starts at its leftmost ink, and its advances are
+    // spread so that the whole line is exactly as wide as measured.
+    const double overhang = -left + std::max(0.0, right - pen);
+    const double fit = pen > 0 ? std::max(0.0, line_width(font, it.text) - overhang) / pen : 1;
 
     const uint8_t alpha = to_byte(it.alpha);
     for (auto& p : pages_) {
@@ -341,9 +348,9 @@ void Renderer::draw_text(const DrawItem& it, const Transform& t) {
         SDL_SetTextureAlphaMod(p.tex, alpha);
     }
     const double kx = it.xscale * t.sx, ky = it.yscale * t.sy;
-    const double x0 = t.x(it.x), y0 = std::round(t.y(it.y));
-    double pen = 0;
-    for (const Glyph* g : glyphs) {
+    const double x0 = t.x(it.x) - left * kx, y0 = std::round(t.y(it.y));
+    pen = 0;
+    for (const Glyph* g : line_) {
         if (g->page >= 0) {
             const SDL_Rect src{g->sx, g->sy, g->w, g->h};
             SDL_FRect dst{static_cast<float>(std::round(x0 + (pen * fit + g->xoff) * kx)), static_cast<float>(y0),

@@ -49,6 +49,7 @@ private:
         int sx = 0, sy = 0;    // place in the page
         int w = 0, h = 0;      // pixels, the font's line height tall
         int xoff = 0;          // the image's left edge relative to the pen
+        int minx = 0, maxx = 0;  // ink extent relative to the pen
         double advance = 0;    // fractional pixels
     };
     struct FontCache {
@@ -81,6 +82,7 @@ private:
     std::vector<Page> pages_;
     std::vector<SpriteTex> sprites_;
     std::vector<uint32_t> scratch_;
+    std::vector<const Glyph*> line_;
     int max_tex_w_ = 2048, max_tex_h_ = 2048;
 };
 
