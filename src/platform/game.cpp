@@ -282,13 +282,12 @@ void Game::run_frame(const FrameInput& in) {
     touch_.pressed = down && !was_down;
     touch_.released = !down && was_down;
     touch_.down = down;
-    if (down || touch_.released) {
-        if (down) {
-            touch_.raw_x = in.raw_x;
-            touch_.raw_y = in.raw_y;
-            gui_x_ = in.gui_x;
-            gui_y_ = in.gui_y;
-        }
+    // The position is the finger's while it is down and where it lifted.
+    if (down || (touch_.released && !covered)) {
+        touch_.raw_x = in.raw_x;
+        touch_.raw_y = in.raw_y;
+        gui_x_ = in.gui_x;
+        gui_y_ = in.gui_y;
     }
     keys_ = in.keys;
 
