@@ -157,6 +157,8 @@ void Renderer::draw(const DrawList& list, int target_w, int target_h) {
             SDL_RenderSetClipRect(sdl_, want == Clip::Gui ? &gui : nullptr);
             clip = want;
         }
+        clip_top_ = want == Clip::Gui ? gui.y : 0;
+        clip_bottom_ = want == Clip::Gui ? gui.y + gui.h : target_h;
         const Transform& t = it.screen ? screen : room;
         switch (it.kind) {
         case DrawItem::Kind::Sprite: draw_sprite(it, t); break;
@@ -284,22 +286,27 @@ Renderer::Glyph Renderer::make_glyph(int font, uint32_t cp) {
     if (argb != s) SDL_FreeSurface(s);
     if (!argb) return g;
 
-    bool ink = false;
-    for (int y = 0; y < argb->h && !ink; ++y) {
+    // Only the inked box is kept: blending the empty rest costs the software renderer dearly.
+    int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < argb->h; ++y) {
         auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
         for (int x = 0; x < argb->w; ++x)
             if (row[x] >> 24) {
-                ink = true;
-                break;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
             }
     }
-    if (ink && place_in_atlas(argb->w, argb->h, g.page, g.sx, g.sy)) {
-        g.w = argb->w;
-        g.h = argb->h;
+    g.w = x1 - x0 + 1;
+    g.h = y1 - y0 + 1;
+    if (x1 >= 0 && place_in_atlas(g.w, g.h, g.page, g.sx, g.sy)) {
         // SDL_ttf shifts a glyph that reaches left of its pen into the image.
-        g.xoff = std::min(0, g.minx);
-        SDL_Rect dst{g.sx, g.sy, g.w, g.h};
-        SDL_UpdateTexture(pages_[static_cast<size_t>(g.page)].tex, &dst, argb->pixels, argb->pitch);
+        g.xoff = std::min(0, g.minx) + x0;
+        g.yoff = y0;
+        const SDL_Rect dst{g.sx, g.sy, g.w, g.h};
+        const auto* first = static_cast<const uint8_t*>(argb->pixels) + y0 * argb->pitch + x0 * 4;
+        SDL_UpdateTexture(pages_[static_cast<size_t>(g.page)].tex, &dst, first, argb->pitch);
     } else {
         g.page = -1;
     }
@@ -326,6 +333,9 @@ double Renderer::line_width(int font, const std::string& text) {
 void Renderer::draw_text(const DrawItem& it, const Transform& t) {
     if (it.text.empty()) return;
     const int font = std::clamp(it.font, 0, kFontCount - 1);
+    // Lines of a long text that lie outside the view cost nothing.
+    const double top = t.y(it.y), bottom = top + Fonts::shared().line_height(font) * it.yscale * t.sy;
+    if (std::max(top, bottom) < clip_top_ || std::min(top, bottom) > clip_bottom_) return;
     line_.clear();
     double pen = 0, left = 0, right = 0;
     for (size_t i = 0; i < it.text.size();) {
@@ -348,12 +358,13 @@ void Renderer::draw_text(const DrawItem& it, const Transform& t) {
         SDL_SetTextureAlphaMod(p.tex, alpha);
     }
     const double kx = it.xscale * t.sx, ky = it.yscale * t.sy;
-    const double x0 = t.x(it.x) - left * kx, y0 = std::round(t.y(it.y));
+    const double x0 = t.x(it.x) - left * kx, y0 = t.y(it.y);
     pen = 0;
     for (const Glyph* g : line_) {
         if (g->page >= 0) {
             const SDL_Rect src{g->sx, g->sy, g->w, g->h};
-            SDL_FRect dst{static_cast<float>(std::round(x0 + (pen * fit + g->xoff) * kx)), static_cast<float>(y0),
+            SDL_FRect dst{static_cast<float>(std::round(x0 + (pen * fit + g->xoff) * kx)),
+                          static_cast<float>(std::round(y0 + g->yoff * ky)),
                           static_cast<float>(g->w * kx), static_cast<float>(g->h * ky)};
             const SDL_RendererFlip flip = normalise(dst);
             SDL_Texture* tex = pages_[static_cast<size_t>(g->page)].tex;

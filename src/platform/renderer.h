@@ -47,8 +47,8 @@ private:
         bool loaded = false;
         int page = -1;         // atlas page; -1: nothing to draw (a space)
         int sx = 0, sy = 0;    // place in the page
-        int w = 0, h = 0;      // pixels, the font's line height tall
-        int xoff = 0;          // the image's left edge relative to the pen
+        int w = 0, h = 0;      // the inked part of the glyph's image
+        int xoff = 0, yoff = 0;  // that part's top-left relative to the pen and the line top
         int minx = 0, maxx = 0;  // ink extent relative to the pen
         double advance = 0;    // fractional pixels
     };
@@ -84,6 +84,7 @@ private:
     std::vector<uint32_t> scratch_;
     std::vector<const Glyph*> line_;
     int max_tex_w_ = 2048, max_tex_h_ = 2048;
+    double clip_top_ = 0, clip_bottom_ = 0;  // rows the current item may touch
 };
 
 } // namespace lirik
