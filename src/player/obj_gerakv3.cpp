@@ -1,0 +1,22 @@
+#include "player/obj_gerakv3.h"
+
+#include "player/lyric_object.h"
+
+namespace lirik::player {
+
+void ObjGerakv3::on_create() {
+    clear_latches();
+    game().set_view_follow(&kind_of<ObjGerakv3>());
+}
+
+void ObjGerakv3::on_step() {
+    const Value clock = global().get("waktu");
+    for (int k = kLatchCount; k >= 1; --k)
+        if (a(k) == 0 && clock > global().get("algoritma", k)) fire(k);
+}
+
+void ObjGerakv3::on_key_press(Key key) {
+    if (key == Key::Down) y += kLineStep;
+}
+
+} // namespace lirik::player

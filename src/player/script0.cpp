@@ -1,0 +1,7 @@
+#include "player/script0.h"
+
+namespace lirik::player {
+
+void script0() {}
+
+} // namespace lirik::player

@@ -1,0 +1,23 @@
+#pragma once
+// The song room's art, painted by code: a dark backdrop behind the white
+// lyric, the round pause button and its icon.
+#include <cstdint>
+
+namespace lirik::player {
+
+inline constexpr int kButtonSize = 64;
+
+// The pause button's plate: frame 0 playing (quiet glass), frame 1 paused (lit).
+int pause_button_sprite();
+// The pause-state icon: frame 0 the pause bars (playing), frame 1 the play
+// triangle (paused). Same size and origin as the button, to lie on it.
+int sprite5();
+// 850 by 500: night-blue gradient with a soft band behind the line being sung.
+int song_backdrop_sprite();
+
+// Painters, exposed for the art's own tests.
+void paint_pause_button(uint32_t* px, int frame);
+void paint_pause_icon(uint32_t* px, int frame);
+void paint_song_backdrop(uint32_t* px, int frame);
+
+} // namespace lirik::player

@@ -1,0 +1,23 @@
+#pragma once
+// The sounds whose playing keeps the song room open: the 25 built-in song
+// sounds, and whatever a song player adds for its own audio.
+#include <functional>
+#include <vector>
+
+#include "platform/game.h"
+
+namespace lirik::player {
+
+// Gives sound ids to watch in this frame.
+using SoundSource = std::function<std::vector<int>(Game&)>;
+
+// Adds a source of watched sounds for the rest of the run.
+void watch_sounds(SoundSource source);
+
+// The ids of every watched sound: the built-in song sounds first.
+std::vector<int> watched_sounds(Game& game);
+
+// Whether any watched sound plays; a paused one counts as playing.
+bool any_watched_sound_playing(Game& game);
+
+} // namespace lirik::player
