@@ -416,3 +416,71 @@ TEST_F(RenderTest, WindowDrawsTheRoomAndSavesItsPixels) {
     EXPECT_GE(first, 100);
     EXPECT_LE(last, 100 + Fonts::shared().width(0, "Lirik") + 2);
 }
+
+namespace {
+std::vector<std::string> g_seen;
+struct InputRecorder : Instance {
+    static constexpr const char* kName = "render_test_input";
+    void on_press_anywhere() override {
+        g_seen.push_back("press " + std::to_string(static_cast<int>(game().touch().raw_x)) + "," +
+                         std::to_string(static_cast<int>(game().touch_room_y())) + " frame " +
+                         std::to_string(game().frame()));
+    }
+    void on_step() override {
+        if (game().touch().released) g_seen.push_back("release frame " + std::to_string(game().frame()));
+    }
+    void on_key_press(Key k) override { g_seen.push_back("key " + std::to_string(static_cast<int>(k)) + " down"); }
+    void on_key_release(Key k) override { g_seen.push_back("key " + std::to_string(static_cast<int>(k)) + " up"); }
+};
+
+void push_button(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void push_key(Uint32 type, SDL_Keycode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = code;
+    SDL_PushEvent(&e);
+}
+} // namespace
+
+// Events waiting when the window starts: a click whose press and release
+// both come before the first frame still holds for one frame, and the
+// bound keys arrive as presses and releases; others are ignored.
+TEST_F(RenderTest, WindowTurnsMouseAndKeysIntoFrameInput) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0);
+    push_button(SDL_MOUSEBUTTONDOWN, 200, 150);
+    push_button(SDL_MOUSEBUTTONUP, 200, 150);
+    push_key(SDL_KEYDOWN, SDLK_ESCAPE);
+    push_key(SDL_KEYDOWN, SDLK_a);
+    push_key(SDL_KEYUP, SDLK_ESCAPE);
+    push_key(SDL_KEYDOWN, SDLK_k);
+    push_key(SDL_KEYDOWN, SDLK_DOWN);
+
+    Services services;
+    services.device = std::make_unique<SdlDevice>();
+    Game game(std::move(services));
+    RoomDef room;
+    room.name = "render_test_input_room";
+    room.instances.push_back({&kind_of<InputRecorder>(), 0, 0, {}});
+    game.add_room(std::move(room));
+    game.start();
+    g_seen.clear();
+    WindowOptions opt;
+    opt.shot_after = 3;
+    opt.shot_file = dir_ / "input.png";
+    EXPECT_EQ(run_window(game, opt), 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+
+    const std::vector<std::string> want = {"key 0 down", "key 0 up", "key 1 down", "key 2 down",
+                                           "press 200,150 frame 1", "release frame 2"};
+    EXPECT_EQ(g_seen, want);
+}

@@ -43,9 +43,9 @@ struct WindowOptions {
     static std::string take_from(std::vector<std::string>& args, WindowOptions& out);
 };
 
-// Runs the started game in a window until the window is closed. When the
-// game's device is an SdlDevice it is attached to the window. Returns the
-// process exit status.
+// Runs the started game in a window until the window is closed. The game
+// must have a device; when it is an SdlDevice it is attached to the
+// window. Returns the process exit status.
 int run_window(Game& game, const WindowOptions& options = {});
 
 } // namespace lirik
