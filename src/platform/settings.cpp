@@ -1,0 +1,71 @@
+// The settings file: ad identifiers, catalogue links and the catalogue
+// check title. Built-in defaults point the catalogue at a sample served
+// on loopback, so a fresh checkout runs without any outside service.
+#include <array>
+
+#include "platform/services.h"
+#include "platform/storage.h"
+
+namespace lirik {
+
+namespace {
+
+constexpr const char* kSection = "settings";
+constexpr const char* kCatalogueHost = "http://127.0.0.1:8765/";
+
+// Each blank of a remote file name travels as "%20".
+std::string catalogue_link(std::string_view remote_name) {
+    std::string url = kCatalogueHost;
+    for (char c : remote_name) url += c == ' ' ? std::string("%20") : std::string(1, c);
+    return url + "?dl=1";
+}
+
+struct Field {
+    const char* key;
+    std::string Settings::*member;
+};
+
+constexpr std::array<Field, 10> kFields{{
+    {"ads_app_id", &Settings::ads_app_id},
+    {"ads_banner_id", &Settings::ads_banner_id},
+    {"ads_interstitial_id", &Settings::ads_interstitial_id},
+    {"ads_rewarded_id", &Settings::ads_rewarded_id},
+    {"link_judul", &Settings::link_judul},
+    {"link_link", &Settings::link_link},
+    {"link_text", &Settings::link_text},
+    {"link_algoritma", &Settings::link_algoritma},
+    {"link_info", &Settings::link_info},
+    {"check_title", &Settings::check_title},
+}};
+
+} // namespace
+
+Settings Settings::defaults() {
+    Settings s;
+    // Placeholder identifiers in the ad service's own form; the local
+    // stand-in of the ads SDK accepts any.
+    s.ads_app_id = "ca-app-pub-0000000000000000~0000000000";
+    s.ads_banner_id = "ca-app-pub-0000000000000000/0000000001";
+    s.ads_interstitial_id = "ca-app-pub-0000000000000000/0000000002";
+    s.ads_rewarded_id = "ca-app-pub-0000000000000000/0000000003";
+    s.link_judul = catalogue_link("global judul.ini");
+    s.link_link = catalogue_link("global link.ini");
+    s.link_text = catalogue_link("global text.ini");
+    s.link_algoritma = catalogue_link("global link algoritma.ini");
+    s.link_info = catalogue_link("info.ini");
+    // Title 1 of a genuine catalogue ("band - title", 27 characters); the
+    // loopback sample carries it.
+    s.check_title = "Lirik Band - Lagu Pertamaku";
+    return s;
+}
+
+Settings Settings::load(const std::filesystem::path& file) {
+    Settings s = defaults();
+    Ini ini(file);
+    for (const Field& f : kFields) s.*f.member = ini.read_string(kSection, f.key, s.*f.member);
+    return s;
+}
+
+std::filesystem::path Settings::default_path() { return user_folder("XDG_CONFIG_HOME", ".config") / "settings.ini"; }
+
+} // namespace lirik

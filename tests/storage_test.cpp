@@ -1,0 +1,357 @@
+// Storage folder, INI files and the settings file.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <locale>
+#include <optional>
+#include <sstream>
+
+#include "platform/services.h"
+#include "platform/storage.h"
+
+namespace fs = std::filesystem;
+using namespace lirik;
+
+namespace {
+
+fs::path make_temp_dir() {
+    std::string tmpl = (fs::temp_directory_path() / "lirik-storage-XXXXXX").string();
+    return fs::path(mkdtemp(tmpl.data()));
+}
+
+void write_file(const fs::path& p, std::string_view bytes) {
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override { root = make_temp_dir(); }
+    void TearDown() override { fs::remove_all(root); }
+    fs::path root;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- the folder
+
+TEST_F(StorageTest, CreatesItsFolderWithParents) {
+    Storage s(root / "a" / "b");
+    EXPECT_TRUE(s.ready());
+    EXPECT_TRUE(fs::is_directory(root / "a" / "b"));
+}
+
+TEST(StorageNames, OnlyPlainNamesInsideTheFolder) {
+    struct Case {
+        std::string name;
+        bool valid;
+    } cases[] = {
+        {"song1.ogg", true},
+        {"global link algoritma99.ini", true},
+        {"a..b.ini", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../escape.ini", false},
+        {"sub/file.ini", false},
+        {"/etc/passwd", false},
+        {"..\\escape.ini", false},
+        {std::string("nul\0byte", 8), false},
+        {".hidden.part", false},
+        {std::string(256, 'x'), false},
+    };
+    Storage s(fs::temp_directory_path());
+    for (const Case& c : cases) {
+        EXPECT_EQ(Storage::valid_name(c.name), c.valid) << c.name;
+        EXPECT_EQ(s.path_of(c.name).empty(), !c.valid) << c.name;
+    }
+}
+
+TEST_F(StorageTest, ExistsRemoveRename) {
+    Storage s(root / "store");
+    write_file(root / "outside.ini", "x");
+    write_file(s.path_of("a.ini"), "A");
+    write_file(s.path_of("b.ini"), "B");
+
+    EXPECT_TRUE(s.exists("a.ini"));
+    EXPECT_FALSE(s.exists("c.ini"));
+    EXPECT_TRUE(s.rename("a.ini", "b.ini"));  // replaces the target
+    EXPECT_FALSE(s.exists("a.ini"));
+    EXPECT_EQ(read_file(s.path_of("b.ini")), "A");
+    EXPECT_FALSE(s.rename("a.ini", "c.ini"));  // nothing to rename
+    EXPECT_TRUE(s.remove("b.ini"));
+    EXPECT_FALSE(s.remove("b.ini"));
+
+    // Names that would step outside do nothing there.
+    EXPECT_FALSE(s.exists("../outside.ini"));
+    EXPECT_FALSE(s.remove("../outside.ini"));
+    EXPECT_FALSE(s.rename("../outside.ini", "moved.ini"));
+    EXPECT_TRUE(fs::exists(root / "outside.ini"));
+}
+
+TEST(StorageFolders, DefaultFoldersFollowXdgThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* expect;  // below $HOME when relative
+    } cases[] = {
+        {"/srv/data", "/srv/data/lirik"},
+        {nullptr, ".local/share/lirik"},
+        {"", ".local/share/lirik"},
+        {"relative/dir", ".local/share/lirik"},  // not absolute: ignored
+    };
+    ScopedEnv home("HOME", "/home/tester");
+    for (const Case& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        fs::path want = c.expect[0] == '/' ? fs::path(c.expect) : fs::path("/home/tester") / c.expect;
+        EXPECT_EQ(Storage::default_folder(), want) << (c.xdg ? c.xdg : "(unset)");
+    }
+    ScopedEnv cfg("XDG_CONFIG_HOME", "/etc/cfg");
+    EXPECT_EQ(Settings::default_path(), fs::path("/etc/cfg/lirik/settings.ini"));
+    ScopedEnv nocfg("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(Settings::default_path(), fs::path("/home/tester/.config/lirik/settings.ini"));
+}
+
+// ---------------------------------------------------------------- INI files
+
+TEST_F(StorageTest, IniRoundTripOfTextsAndNumbers) {
+    Storage s(root);
+    const double numbers[] = {0,
+                              7,
+                              -2.5,
+                              0.1,
+                              1.0 / 3,
+                              123456789.125,
+                              1e-300,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::denorm_min(),
+                              500};
+    {
+        Ini ini(s, "bukavideo.ini");
+        for (size_t i = 0; i < std::size(numbers); ++i)
+            ini.write_real("global", "global.n" + std::to_string(i), numbers[i]);
+        ini.write_string("global", "global.judul1", "Band - Lagu#baris dua");
+        ini.write_string("other", "k", "with \"quotes\" inside");
+        EXPECT_TRUE(ini.close());
+    }
+    Ini back(s, "bukavideo.ini");
+    for (size_t i = 0; i < std::size(numbers); ++i)
+        EXPECT_EQ(back.read_real("global", "global.n" + std::to_string(i), -1), numbers[i]) << i;
+    EXPECT_EQ(back.read_string("global", "global.judul1", ""), "Band - Lagu#baris dua");
+    EXPECT_EQ(back.read_string("other", "k", ""), "with \"quotes\" inside");
+    EXPECT_EQ(back.read_real("global", "global.missing", 42), 42);
+    EXPECT_EQ(back.read_string("nosection", "global.judul1", "def"), "def");
+
+    // One file, nothing left beside it.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(root)) files += (void(e), 1);
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(StorageTest, IniWritesKeepOtherKeysAndOverwriteInPlace) {
+    Storage s(root);
+    write_file(s.path_of("f.ini"), "[global]\r\nglobal.a=\"1\"\r\nglobal.b=\"2\"\r\n");
+    {
+        Ini ini(s, "f.ini");
+        ini.write_real("global", "global.b", 3);
+        ini.write_real("global", "global.c", 4);
+    }  // closing on destruction stores
+    Ini back(s, "f.ini");
+    EXPECT_EQ(back.read_real("global", "global.a", 0), 1);
+    EXPECT_EQ(back.read_real("global", "global.b", 0), 3);
+    EXPECT_EQ(back.read_real("global", "global.c", 0), 4);
+    EXPECT_EQ(read_file(s.path_of("f.ini")), "[global]\nglobal.a=\"1\"\nglobal.b=\"3\"\nglobal.c=\"4\"\n");
+}
+
+TEST_F(StorageTest, IniOnlyStoresWhenChanged) {
+    Storage s(root);
+    {
+        Ini ini(s, "absent.ini");
+        EXPECT_EQ(ini.read_string("global", "global.judul1", "link"), "link");
+        EXPECT_TRUE(ini.close());
+    }
+    EXPECT_FALSE(s.exists("absent.ini"));
+
+    Ini bad(s, "../escape.ini");  // reads defaults, stores nothing anywhere
+    bad.write_string("global", "k", "v");
+    EXPECT_FALSE(bad.close());
+    EXPECT_FALSE(fs::exists(root.parent_path() / "escape.ini"));
+}
+
+TEST(IniValues, QuotedOrNotAndAnyLineEnding) {
+    struct Case {
+        const char* text;
+        const char* want;
+    } cases[] = {
+        {"[global]\nk=\"v\"\n", "v"},
+        {"[global]\nk=v\n", "v"},
+        {"[global]\r\nk=\"v\"\r\n", "v"},
+        {"[global]\r\nk=v\r\n", "v"},
+        {"  [ global ]  \n  k  =  \"v\"  \n", "v"},
+        {"[global]\nk=\"a \"b\" c\"\n", "a \"b\" c"},
+        {"[global]\nk=\"unclosed\n", "unclosed"},
+        {"[global]\nk=\n", ""},
+        {"[global]\nk=a=b\n", "a=b"},
+        {"[global]\nk=first\nk=second\n", "first"},
+        {"\xEF\xBB\xBF[global]\nk=v", "v"},  // byte order mark, no final line end
+        {"[other]\nk=x\n[global]\nk=v\n[other]\nj=y\n", "v"},
+        {"[global]\n; comment\n#k=no\nk=v\n", "v"},
+    };
+    fs::path dir = make_temp_dir();
+    for (const Case& c : cases) {
+        write_file(dir / "f.ini", c.text);
+        Ini ini(dir / "f.ini");
+        EXPECT_EQ(ini.read_string("global", "k", "DEF"), c.want) << c.text;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(IniValues, MalformedInputReadsDefaults) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
+    std::string long_line = "[global]\nk=" + std::string(10u << 20, 'x');
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"no section", "k=\"v\"\n"},
+        {"binary bytes", binary},
+        {"no '='", "[global]\nk \"v\"\n"},
+        {"unclosed section", "[global\nk=v\n"},
+        {"nul bytes", std::string("[glo\0bal]\nk\0=v\n", 15)},
+        {"html", "<html><body>Not found</body></html>"},
+        {"10 MB line", std::string(10u << 20, 'q')},
+        {"10 MB value of another key", long_line},
+        {"CR only", "[global]\rk=v\r"},
+    };
+    fs::path dir = make_temp_dir();
+    for (const Case& c : cases) {
+        write_file(dir / "f.ini", c.text);
+        Ini ini(dir / "f.ini");
+        EXPECT_EQ(ini.read_string("global", "k2", "DEF"), "DEF") << c.name;
+        EXPECT_EQ(ini.read_real("global", "k2", 9), 9) << c.name;
+        if (c.text != long_line) {
+            EXPECT_EQ(ini.read_string("global", "k", "DEF"), "DEF") << c.name;
+        }
+    }
+    // Good lines after garbage still count.
+    write_file(dir / "f.ini", binary + "\n[global]\nk=\"v\"\n");
+    EXPECT_EQ(Ini(dir / "f.ini").read_string("global", "k", "DEF"), "v");
+    write_file(dir / "f.ini", long_line + "\nk2=\"v\"\n");
+    EXPECT_EQ(Ini(dir / "f.ini").read_string("global", "k2", "DEF"), "v");
+    fs::remove_all(dir);
+}
+
+TEST(IniValues, NumbersParseOnlyWhenWholeValueIsANumber) {
+    struct Case {
+        const char* value;
+        double want;  // the default is -1
+    } cases[] = {
+        {"7", 7},     {"\"7\"", 7},  {"+3", 3},       {" 4 ", 4},     {"1e3", 1000}, {"-0.25", -0.25},
+        {"abc", -1},  {"", -1},      {"12abc", -1},   {"1,5", -1},    {"0x10", -1},  {"--1", -1},
+        {"+", -1},    {"1 2", -1},   {"500", 500},
+    };
+    fs::path dir = make_temp_dir();
+    for (const Case& c : cases) {
+        write_file(dir / "f.ini", std::string("[global]\nk=") + c.value + "\n");
+        EXPECT_EQ(Ini(dir / "f.ini").read_real("global", "k", -1), c.want) << c.value;
+    }
+    fs::remove_all(dir);
+}
+
+namespace {
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+}  // namespace
+
+TEST_F(StorageTest, NumbersIgnoreADecimalCommaLocale) {
+    // Both the C locale (printf, strtod) and the C++ global locale (streams) use a comma here.
+    std::string old_c = std::setlocale(LC_ALL, nullptr);
+    bool c_comma = false;
+    for (const char* name : {"id_ID.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8"})
+        if (std::setlocale(LC_ALL, name)) {
+            c_comma = true;
+            break;
+        }
+    std::locale old_cpp = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+
+    Storage s(root);
+    {
+        Ini ini(s, "n.ini");
+        ini.write_real("global", "a", 2.5);
+        ini.write_real("global", "b", 1234567.75);
+    }
+    std::string text = read_file(s.path_of("n.ini"));
+    Ini back(s, "n.ini");
+    double a = back.read_real("global", "a", 0), b = back.read_real("global", "b", 0);
+
+    std::locale::global(old_cpp);
+    std::setlocale(LC_ALL, old_c.c_str());
+    EXPECT_EQ(a, 2.5);
+    EXPECT_EQ(b, 1234567.75);
+    EXPECT_NE(text.find("a=\"2.5\""), std::string::npos) << text;
+    EXPECT_NE(text.find("b=\"1234567.75\""), std::string::npos) << text;
+    if (!c_comma) std::cout << "[ note ] no decimal-comma C locale installed; only the C++ locale was changed\n";
+}
+
+// ---------------------------------------------------------------- settings
+
+TEST(SettingsFile, DefaultsPointAtTheLoopbackSample) {
+    Settings d = Settings::defaults();
+    EXPECT_EQ(d.link_judul, "http://127.0.0.1:8765/global%20judul.ini?dl=1");
+    EXPECT_EQ(d.link_algoritma, "http://127.0.0.1:8765/global%20link%20algoritma.ini?dl=1");
+    EXPECT_EQ(d.link_link, "http://127.0.0.1:8765/global%20link.ini?dl=1");
+    EXPECT_EQ(d.link_text, "http://127.0.0.1:8765/global%20text.ini?dl=1");
+    EXPECT_EQ(d.link_info, "http://127.0.0.1:8765/info.ini?dl=1");
+    EXPECT_EQ(d.check_title.size(), 27u);
+    for (const std::string* id : {&d.ads_app_id, &d.ads_banner_id, &d.ads_interstitial_id, &d.ads_rewarded_id})
+        EXPECT_EQ(id->rfind("ca-app-pub-", 0), 0u) << *id;
+}
+
+TEST_F(StorageTest, SettingsReadWhatIsGivenAndDefaultTheRest) {
+    Settings d = Settings::defaults();
+    Settings none = Settings::load(root / "missing.ini");
+    EXPECT_EQ(none.link_judul, d.link_judul);
+    EXPECT_EQ(none.ads_app_id, d.ads_app_id);
+
+    write_file(root / "settings.ini",
+               "[settings]\r\nads_app_id=\"ca-app-pub-1~2\"\r\nlink_info=http://example.test/info.ini?dl=1\r\n"
+               "check_title=\"Band Lain - Judul Lagunya Ini\"\r\n[other]\r\nlink_judul=\"ignored\"\r\n");
+    Settings s = Settings::load(root / "settings.ini");
+    EXPECT_EQ(s.ads_app_id, "ca-app-pub-1~2");
+    EXPECT_EQ(s.link_info, "http://example.test/info.ini?dl=1");
+    EXPECT_EQ(s.check_title, "Band Lain - Judul Lagunya Ini");
+    EXPECT_EQ(s.link_judul, d.link_judul);
+    EXPECT_EQ(s.ads_rewarded_id, d.ads_rewarded_id);
+}
