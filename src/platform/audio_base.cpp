@@ -1,0 +1,72 @@
+#include "platform/audio_base.h"
+
+#include <vorbis/vorbisfile.h>
+
+namespace lirik {
+
+namespace {
+constexpr size_t kRememberedVoices = 256;
+}
+
+std::optional<double> ogg_length(const std::filesystem::path& file) {
+    OggVorbis_File vf;
+    if (ov_fopen(file.c_str(), &vf) != 0) return std::nullopt;
+    double t = ov_time_total(&vf, -1);
+    ov_clear(&vf);
+    if (t < 0) return std::nullopt;
+    return t;
+}
+
+int AudioBase::add_asset(std::string name, std::filesystem::path file) {
+    assets_.push_back(Sound{std::move(name), std::move(file), 0});
+    return static_cast<int>(assets_.size()) - 1;
+}
+
+int AudioBase::find_asset(std::string_view name) const {
+    for (size_t i = 0; i < assets_.size(); ++i)
+        if (assets_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+int AudioBase::create_stream(std::filesystem::path file) {
+    int id = next_stream_++;
+    std::string name = file.filename().string();
+    streams_.emplace(id, Sound{std::move(name), std::move(file), 0});
+    return id;
+}
+
+void AudioBase::destroy_stream(int sound) {
+    if (!streams_.count(sound)) return;
+    stop_sound(sound);
+    streams_.erase(sound);
+}
+
+void AudioBase::set_asset_position(int id, double seconds) {
+    Sound* s = const_cast<Sound*>(sound(id));
+    if (s) s->start = seconds > 0 ? seconds : 0;
+}
+
+const AudioBase::Sound* AudioBase::sound(int id) const {
+    if (id >= 0 && id < static_cast<int>(assets_.size())) return &assets_[id];
+    auto it = streams_.find(id);
+    return it == streams_.end() ? nullptr : &it->second;
+}
+
+int AudioBase::give_way(const std::vector<double>& priorities, double incoming) {
+    int low = -1;
+    for (size_t i = 0; i < priorities.size(); ++i)
+        if (low < 0 || priorities[i] < priorities[low]) low = static_cast<int>(i);
+    return low >= 0 && priorities[low] <= incoming ? low : -1;
+}
+
+void AudioBase::remember(double handle, double position) {
+    ended_[handle] = position;
+    while (ended_.size() > kRememberedVoices) ended_.erase(ended_.begin());
+}
+
+double AudioBase::remembered(double handle) const {
+    auto it = ended_.find(handle);
+    return it == ended_.end() ? 0 : it->second;
+}
+
+} // namespace lirik

@@ -1,0 +1,64 @@
+#pragma once
+// What both audio services share: the table of sounds (assets from id 0
+// in the order added, streams from kFirstStream), handle numbering, and
+// the last position of voices that have ended.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace lirik {
+
+// Seconds of audio in an OGG file; none when it is missing or no valid OGG.
+std::optional<double> ogg_length(const std::filesystem::path& file);
+
+class AudioBase : public Audio {
+public:
+    static constexpr int kFirstStream = 100000;
+    static constexpr double kFirstHandle = 100001;
+    static constexpr int kMaxVoices = 32;
+
+    void set_sink(EventSink* sink) override { sink_ = sink; }
+    int add_asset(std::string name, std::filesystem::path file) override;
+    int find_asset(std::string_view name) const override;
+    int asset_count() const override { return static_cast<int>(assets_.size()); }
+    int create_stream(std::filesystem::path file) override;
+    void destroy_stream(int sound) override;
+    void set_asset_position(int sound, double seconds) override;
+
+protected:
+    struct Sound {
+        std::string name;  // asset name, or the stream's file name
+        std::filesystem::path file;
+        double start = 0;  // where the next play begins, seconds
+    };
+    const Sound* sound(int id) const;
+    // Stops every voice of the sound (a stream that is destroyed).
+    virtual void stop_sound(int id) = 0;
+
+    double new_handle() { return next_handle_++; }
+    // When all voices are taken, the one of lowest priority gives way to a
+    // sound of at least its priority: its index, or -1 when none may.
+    static int give_way(const std::vector<double>& priorities, double incoming);
+    // Ended or stopped voices keep reading the position they had.
+    void remember(double handle, double position);
+    double remembered(double handle) const;
+    void log(std::string_view what, std::string_view details) const {
+        if (sink_) sink_->log(what, details);
+    }
+
+    EventSink* sink_ = nullptr;
+
+private:
+    std::vector<Sound> assets_;
+    std::map<int, Sound> streams_;
+    int next_stream_ = kFirstStream;
+    double next_handle_ = kFirstHandle;
+    std::map<double, double> ended_;
+};
+
+} // namespace lirik

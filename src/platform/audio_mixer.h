@@ -1,0 +1,90 @@
+#pragma once
+// Real audio: OGG files decoded with libvorbisfile on a decoder thread,
+// a little ahead of the device, and mixed by our own mixer in SDL's audio
+// callback. The position of a voice is that of the sample being heard.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/audio_base.h"
+
+namespace lirik {
+
+struct MixerOptions {
+    // false: no device is opened and the caller drives fill() (tests, benchmarks).
+    bool open_device = true;
+    // Monotonic seconds, for smoothing the position between callbacks; steady_clock when empty.
+    std::function<double()> clock;
+};
+
+class AudioMixer final : public AudioBase {
+public:
+    static constexpr int kRate = 44100;
+    static constexpr int kBufferFrames = 1024;  // asked of SDL; also the latency we subtract
+    static constexpr int kChannels = 2;
+    static constexpr int kRingFrames = 16384;  // decoded ahead per voice, about 0.37 s
+
+    explicit AudioMixer(MixerOptions options = {});
+    ~AudioMixer() override;
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    bool device_open() const { return device_ != 0; }
+    const char* driver() const { return driver_; }  // the SDL audio driver in use, or "none"
+
+    // Mixes the next `frames` interleaved stereo frames, as the device's callback does.
+    void fill(float* out, int frames);
+    // Blocks until every voice is opened and its buffer full or at its end.
+    void wait_decoded();
+
+    double play(int sound, double priority, bool loop) override;
+    double position(double handle) const override;
+    bool is_playing(int sound) const override;
+    void stop(double handle) override;
+    void pause_all() override;
+    void resume_all() override;
+    void stop_all() override;
+    void set_master_volume(double v) override;
+    double master_volume() const override;
+    void end_frame() override;
+    std::vector<VoiceInfo> voices() const override;
+
+private:
+    struct Voice;
+    using VoicePtr = std::shared_ptr<Voice>;
+
+    void open_device();
+    static void callback(void* self, uint8_t* stream, int len);
+    void decoder_main();
+    void service(Voice& v);  // decoder thread: opens and decodes ahead
+    bool needs_decoding(const Voice& v) const;
+    bool all_decoded() const;
+    double now() const;
+    double heard_frame() const;  // device frame being heard now, under mu_
+    double voice_seconds(const Voice& v, double heard) const;
+    void stop_sound(int id) override;
+    // Removes voices for which `pred` holds, logging "sound stop".
+    template <class Pred> void remove_voices(Pred pred);
+
+    MixerOptions options_;
+    uint32_t device_ = 0;
+    bool sdl_audio_ = false, sdl_audio_direct_ = false;
+    const char* driver_ = "none";
+
+    mutable std::mutex mu_;
+    std::condition_variable wake_;     // the decoder has work
+    std::condition_variable decoded_;  // the decoder made progress
+    std::vector<VoicePtr> voices_;
+    double volume_ = 1, last_gain_ = 1;
+    uint64_t handed_ = 0;  // device frames handed over so far
+    uint64_t last_block_start_ = 0;
+    int last_block_frames_ = 0;
+    double last_callback_time_ = 0;
+    bool quit_ = false;
+    std::thread decoder_;
+};
+
+} // namespace lirik

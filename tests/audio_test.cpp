@@ -1,0 +1,422 @@
+// Audio: what both services promise, the real mixer's heard position,
+// pause, volume and resampling, and the simulated clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "ogg_writer.h"
+#include "platform/audio_mixer.h"
+#include "platform/sim_audio.h"
+#include "recording_sink.h"
+
+namespace fs = std::filesystem;
+using namespace lirik;
+using lirik::testing::RecordingSink;
+
+namespace {
+
+constexpr int kBlock = AudioMixer::kBufferFrames;
+constexpr double kBlockSeconds = double(kBlock) / AudioMixer::kRate;
+
+// Files every test may use, made once.
+struct Files {
+    fs::path dir, mono22k, stereo44k, short_tone, missing, garbage, empty, truncated;
+    Files() {
+        std::string tmpl = (fs::temp_directory_path() / "lirik-audio-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        mono22k = dir / "mono22k.ogg";    // 1.5 s, 441 Hz, as the built-in songs are encoded
+        stereo44k = dir / "stereo.ogg";   // 2 s at the device rate
+        short_tone = dir / "short.ogg";   // 0.2 s
+        missing = dir / "missing.ogg";
+        garbage = dir / "garbage.ogg";
+        empty = dir / "empty.ogg";
+        truncated = dir / "truncated.ogg";
+        lirik::testing::write_tone(mono22k, 22050, 1, 1.5);
+        lirik::testing::write_tone(stereo44k, 44100, 2, 2.0);
+        lirik::testing::write_tone(short_tone, 44100, 1, 0.2);
+        std::ofstream(garbage, std::ios::binary) << std::string(5000, '\x5a');
+        std::ofstream(empty, std::ios::binary);
+        std::ifstream in(stereo44k, std::ios::binary);
+        std::string head(200, '\0');
+        in.read(head.data(), 200);  // the first header page only
+        std::ofstream(truncated, std::ios::binary) << head;
+    }
+    ~Files() { fs::remove_all(dir); }
+};
+
+Files& files() {
+    static Files f;
+    return f;
+}
+
+// Drives a mixer without a device: the test is the sound card, and the
+// clock stands at the moment of each callback unless moved.
+struct DrivenMixer {
+    double clock = 0;
+    AudioMixer mixer{MixerOptions{false, [this] { return clock; }}};
+    std::vector<float> last;
+    long blocks = 0;
+
+    void block() {
+        mixer.wait_decoded();
+        clock = blocks * kBlockSeconds;
+        last.assign(static_cast<size_t>(kBlock) * 2, 0.f);
+        mixer.fill(last.data(), kBlock);
+        ++blocks;
+    }
+    void run(int n) {
+        for (int i = 0; i < n; ++i) block();
+    }
+    float peak() const {
+        float p = 0;
+        for (float s : last) p = std::max(p, std::abs(s));
+        return p;
+    }
+};
+
+// The frame loop's view of either service: one step forward.
+template <class A>
+struct Driver;
+
+template <>
+struct Driver<SimAudio> {
+    SimAudio audio;
+    void step() { audio.end_frame(); }
+};
+
+template <>
+struct Driver<AudioMixer> {
+    DrivenMixer d;
+    AudioMixer& audio = d.mixer;
+    void step() {
+        d.block();
+        audio.end_frame();
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- both services
+
+template <class A>
+class AudioContract : public ::testing::Test {
+protected:
+    void SetUp() override { drv.audio.set_sink(&sink); }
+    Driver<A> drv;
+    RecordingSink sink;
+    Audio& audio() { return drv.audio; }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) drv.step();
+    }
+};
+
+using Services = ::testing::Types<SimAudio, AudioMixer>;
+TYPED_TEST_SUITE(AudioContract, Services);
+
+TYPED_TEST(AudioContract, HandlesAreNeverZeroAndUnstartedOnesReadZero) {
+    Audio& a = this->audio();
+    int tone = a.add_asset("sound10", files().stereo44k);
+    EXPECT_EQ(a.find_asset("sound10"), tone);
+    EXPECT_EQ(a.find_asset("nothing"), -1);
+    double h1 = a.play(tone, 0, false), h2 = a.play(tone, 0, false);
+    EXPECT_NE(h1, 0);
+    EXPECT_NE(h1, h2);
+    this->steps(10);
+    EXPECT_GT(a.position(h1), 0);
+    EXPECT_EQ(a.position(0), 0);
+    EXPECT_EQ(a.position(tone), 0);  // a sound id is no handle
+    EXPECT_EQ(a.position(h2 + 1000), 0);
+}
+
+TYPED_TEST(AudioContract, APausedSoundStillCountsAsPlaying) {
+    Audio& a = this->audio();
+    int tone = a.add_asset("sound10", files().stereo44k);
+    int other = a.add_asset("sound11", files().stereo44k);
+    a.play(tone, 0, false);
+    this->steps(3);
+    a.pause_all();
+    this->steps(10);
+    EXPECT_TRUE(a.is_playing(tone));
+    EXPECT_FALSE(a.is_playing(other));
+    ASSERT_EQ(a.voices().size(), 1u);
+    EXPECT_TRUE(a.voices()[0].paused);
+    a.resume_all();
+    EXPECT_FALSE(a.voices()[0].paused);
+    a.stop_all();
+    EXPECT_FALSE(a.is_playing(tone));
+    EXPECT_TRUE(a.voices().empty());
+}
+
+TYPED_TEST(AudioContract, StopEndsOneVoiceAndSaysSo) {
+    Audio& a = this->audio();
+    int tone = a.add_asset("sound10", files().stereo44k);
+    double h1 = a.play(tone, 0, false);
+    double h2 = a.play(tone, 0, false);
+    this->steps(10);
+    double at = a.position(h1);
+    a.stop(h1);
+    EXPECT_TRUE(a.is_playing(tone));  // h2 still plays
+    EXPECT_EQ(a.voices().size(), 1u);
+    this->steps(5);
+    EXPECT_EQ(a.position(h1), at);  // a stopped voice keeps where it was
+    a.stop(h2);
+    EXPECT_FALSE(a.is_playing(tone));
+    EXPECT_EQ(std::count(this->sink.lines.begin(), this->sink.lines.end(), "sound stop sound10"), 2);
+    EXPECT_EQ(std::count(this->sink.lines.begin(), this->sink.lines.end(), "sound start sound10"), 2);
+}
+
+TYPED_TEST(AudioContract, MissingOrBrokenFilesFailCleanly) {
+    const fs::path* bad[] = {&files().missing, &files().garbage, &files().empty, &files().truncated};
+    Audio& a = this->audio();
+    for (const fs::path* f : bad) {
+        this->sink.lines.clear();
+        int s = a.create_stream(*f);
+        double h = a.play(s, 1, false);
+        EXPECT_NE(h, 0) << *f;
+        this->steps(20);
+        EXPECT_EQ(a.position(h), 0) << *f;
+        EXPECT_FALSE(a.is_playing(s)) << *f;
+        EXPECT_NE(std::find(this->sink.lines.begin(), this->sink.lines.end(), "sound failed " + f->filename().string()),
+                  this->sink.lines.end())
+            << *f;
+    }
+    EXPECT_NE(a.play(12345, 0, false), 0);  // an unknown sound id too
+}
+
+TYPED_TEST(AudioContract, StreamsAreNamedByFileAndDestroyingOneStopsIt) {
+    Audio& a = this->audio();
+    a.add_asset("sound0", files().stereo44k);
+    int s = a.create_stream(files().stereo44k);
+    EXPECT_GE(s, a.asset_count());
+    a.play(s, 1, false);
+    this->steps(2);
+    ASSERT_EQ(a.voices().size(), 1u);
+    EXPECT_EQ(a.voices()[0].name, "stereo.ogg");
+    a.destroy_stream(s);
+    EXPECT_TRUE(a.voices().empty());
+    EXPECT_EQ(this->sink.lines.back(), "sound stop stereo.ogg");
+}
+
+TYPED_TEST(AudioContract, WhenVoicesRunOutTheLowestPriorityGivesWay) {
+    Audio& a = this->audio();
+    int tone = a.add_asset("tone", files().stereo44k);
+    int low = a.add_asset("low", files().stereo44k);
+    a.play(low, 1, false);
+    for (int i = 1; i < AudioBase::kMaxVoices; ++i) a.play(tone, 5, false);
+    this->steps(1);
+    ASSERT_EQ(a.voices().size(), size_t(AudioBase::kMaxVoices));
+
+    double refused = a.play(tone, 0, false);  // lower than every voice: not played
+    EXPECT_EQ(a.voices().size(), size_t(AudioBase::kMaxVoices));
+    EXPECT_TRUE(a.is_playing(low));
+    a.play(tone, 5, false);  // the priority-1 voice gives way
+    EXPECT_FALSE(a.is_playing(low));
+    EXPECT_EQ(a.voices().size(), size_t(AudioBase::kMaxVoices));
+    this->steps(3);
+    EXPECT_EQ(a.position(refused), 0);
+}
+
+TYPED_TEST(AudioContract, MasterVolumeStaysWithinZeroAndOne) {
+    Audio& a = this->audio();
+    const double cases[][2] = {{0.5, 0.5}, {1.0, 1.0}, {0.0, 0.0}, {1.7, 1.0}, {-0.02, 0.0}};
+    for (const auto& c : cases) {
+        a.set_master_volume(c[0]);
+        EXPECT_EQ(a.master_volume(), c[1]) << c[0];
+    }
+}
+
+// ---------------------------------------------------------------- the real mixer
+
+class MixerTest : public ::testing::Test {
+protected:
+    void SetUp() override { d.mixer.set_sink(&sink); }
+    DrivenMixer d;
+    RecordingSink sink;
+};
+
+TEST_F(MixerTest, PositionIsTheSampleBeingHeard) {
+    int tone = d.mixer.add_asset("tone", files().stereo44k);
+    double h = d.mixer.play(tone, 0, false);
+    EXPECT_EQ(d.mixer.position(h), 0);  // started, nothing handed over yet
+    d.run(10);
+    const double last_start = 9 * kBlockSeconds;
+    // One device buffer behind the block handed over last, moving on with
+    // the clock, and never past that block's end.
+    struct Case {
+        double after_callback;  // seconds since the last callback
+        double want;
+    } cases[] = {
+        {0, last_start - kBlockSeconds},
+        {kBlockSeconds / 4, last_start - kBlockSeconds * 0.75},
+        {kBlockSeconds / 2, last_start - kBlockSeconds / 2},
+        {kBlockSeconds, last_start},
+        {kBlockSeconds * 7, last_start},  // a late callback: the position waits
+    };
+    for (const Case& c : cases) {
+        d.clock = last_start + c.after_callback;
+        EXPECT_NEAR(d.mixer.position(h), c.want, 1e-9) << c.after_callback;
+    }
+}
+
+TEST_F(MixerTest, PauseHoldsThePositionAndResumeGoesOnFromIt) {
+    int tone = d.mixer.add_asset("tone", files().stereo44k);
+    double h = d.mixer.play(tone, 0, false);
+    d.run(10);
+    EXPECT_GT(d.peak(), 0.3f);
+    d.mixer.pause_all();
+    d.run(3);
+    EXPECT_EQ(d.peak(), 0.f);  // silent while paused
+    // What was handed over before the pause is still heard; then it stands.
+    const double held = 10 * kBlockSeconds;
+    EXPECT_NEAR(d.mixer.position(h), held, 1e-9);
+    d.run(20);
+    d.clock += 1.0;
+    EXPECT_NEAR(d.mixer.position(h), held, 1e-9);
+    d.mixer.resume_all();
+    d.run(5);
+    EXPECT_GT(d.peak(), 0.3f);
+    EXPECT_NEAR(d.mixer.position(h), held + 3 * kBlockSeconds, 1e-9);
+}
+
+TEST_F(MixerTest, StopSilencesAtOnce) {
+    int tone = d.mixer.add_asset("tone", files().stereo44k);
+    double h = d.mixer.play(tone, 0, false);
+    d.run(5);
+    d.mixer.stop(h);
+    d.run(1);
+    EXPECT_EQ(d.peak(), 0.f);
+}
+
+TEST_F(MixerTest, MasterVolumeScalesWhatIsHeard) {
+    int tone = d.mixer.add_asset("tone", files().stereo44k);
+    d.mixer.play(tone, 0, false);
+    for (double v : {1.0, 0.5, 0.25, 0.0}) {
+        d.mixer.set_master_volume(v);
+        d.run(2);  // the first block ramps to the new volume
+        EXPECT_NEAR(d.peak(), 0.5 * v, 0.05) << v;
+    }
+}
+
+TEST_F(MixerTest, TwoVoicesAddUp) {
+    int tone = d.mixer.add_asset("tone", files().stereo44k);
+    d.mixer.play(tone, 0, false);
+    d.mixer.play(tone, 0, false);
+    d.run(4);
+    EXPECT_NEAR(d.peak(), 1.0, 0.06);  // two half-amplitude tones in phase, clipped at 1
+}
+
+TEST_F(MixerTest, MonoAssetsAt22050AreResampledAndEndOnTime) {
+    int tone = d.mixer.add_asset("sound10", files().mono22k);
+    double h = d.mixer.play(tone, 0, false);
+    long heard = 0, crossings = 0;
+    float prev = 0;
+    int blocks = 0;
+    while (d.mixer.is_playing(tone) && blocks < 200) {
+        d.block();
+        d.mixer.end_frame();
+        ++blocks;
+        for (int i = 0; i < kBlock; ++i) {
+            float l = d.last[2 * i], r = d.last[2 * i + 1];
+            EXPECT_EQ(l, r);  // mono on both sides
+            if (l != 0) ++heard;
+            if ((prev < 0 && l >= 0) || (prev >= 0 && l < 0)) ++crossings;
+            if (l != 0) prev = l;
+        }
+    }
+    EXPECT_FALSE(d.mixer.is_playing(tone));
+    EXPECT_NEAR(double(heard), 1.5 * AudioMixer::kRate, 2.0 * kBlock);
+    EXPECT_NEAR(double(crossings), 2 * 441 * 1.5, 6);  // still 441 Hz at the device rate
+    EXPECT_NEAR(d.mixer.position(h), 1.5, 0.01);
+    EXPECT_EQ(std::count(sink.lines.begin(), sink.lines.end(), "sound stop sound10"), 1);
+}
+
+TEST_F(MixerTest, TheEndIsReportedOnceItHasBeenHeard) {
+    int tone = d.mixer.add_asset("short", files().short_tone);
+    d.mixer.play(tone, 0, false);
+    // 0.2 s is a little under 9 blocks; the last sample is heard a buffer later.
+    int blocks = 0;
+    while (d.mixer.is_playing(tone) && blocks < 50) {
+        d.block();
+        d.mixer.end_frame();
+        ++blocks;
+    }
+    EXPECT_GE(blocks, 10);
+    EXPECT_LE(blocks, 11);
+}
+
+TEST_F(MixerTest, AnAssetPlaysNextFromThePositionSet) {
+    int tone = d.mixer.add_asset("tone", files().stereo44k);
+    d.mixer.set_asset_position(tone, 1.25);
+    double h = d.mixer.play(tone, 0, false);
+    d.run(1);
+    EXPECT_NEAR(d.mixer.position(h), 1.25, 1e-3);
+    d.run(4);
+    EXPECT_NEAR(d.mixer.position(h), 1.25 + 3 * kBlockSeconds, 1e-3);
+}
+
+TEST_F(MixerTest, LoopingVoicesWrapAround) {
+    int tone = d.mixer.add_asset("short", files().short_tone);
+    double h = d.mixer.play(tone, 0, true);
+    d.run(30);  // about 0.7 s: more than three times round
+    EXPECT_TRUE(d.mixer.is_playing(tone));
+    EXPECT_GT(d.peak(), 0.3f);
+    EXPECT_LT(d.mixer.position(h), 0.2 + 1e-6);
+}
+
+TEST(MixerDevice, OpensSdlAt44100With1024FrameBuffers) {
+    const char* was = std::getenv("SDL_AUDIODRIVER");
+    std::string old = was ? was : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioMixer m;
+    if (was) setenv("SDL_AUDIODRIVER", old.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(m.device_open());
+    EXPECT_STREQ(m.driver(), "dummy");
+    double h = m.play(m.add_asset("tone", files().stereo44k), 0, false);
+    // The dummy driver pulls in real time; wait (bounded) until it has been heard.
+    for (int i = 0; i < 500 && m.position(h) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(m.position(h), 0);
+}
+
+// ---------------------------------------------------------------- the simulated clock
+
+TEST(SimAudioClock, AdvancesOneThirtiethPerFrameAndEndsAtTheFilesLength) {
+    SimAudio a;
+    RecordingSink sink;
+    a.set_sink(&sink);
+    int tone = a.add_asset("sound10", files().mono22k);  // 1.5 s: 45 frames
+    double h = a.play(tone, 0, false);
+    EXPECT_EQ(a.position(h), 0);
+    for (int f = 1; f <= 44; ++f) a.end_frame();
+    EXPECT_NEAR(a.position(h), 44.0 / 30, 1e-9);
+    a.pause_all();
+    a.end_frame();
+    EXPECT_NEAR(a.position(h), 44.0 / 30, 1e-9);
+    a.resume_all();
+    a.end_frame();
+    a.end_frame();
+    EXPECT_FALSE(a.is_playing(tone));
+    EXPECT_NEAR(a.position(h), 1.5, 1e-9);
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"sound start sound10", "sound stop sound10"}));
+}
+
+TEST(SimAudioClock, LoopsWrapAndAReplacedFileIsMeasuredAgain) {
+    fs::path f = files().dir / "replaced.ogg";
+    lirik::testing::write_tone(f, 22050, 1, 0.5);
+    SimAudio a;
+    int s = a.create_stream(f);
+    double h = a.play(s, 1, true);
+    for (int i = 0; i < 20; ++i) a.end_frame();  // 0.667 s
+    EXPECT_NEAR(a.position(h), 20.0 / 30 - 0.5, 1e-9);
+    a.stop_all();
+
+    lirik::testing::write_tone(f, 22050, 1, 1.0);  // a new download of the same name
+    h = a.play(s, 1, false);
+    for (int i = 0; i < 25; ++i) a.end_frame();
+    EXPECT_TRUE(a.is_playing(s));
+}
