@@ -1,0 +1,183 @@
+#include "platform/ads_standin.h"
+
+#include <cmath>
+
+#include "platform/draw_list.h"
+#include "platform/fonts.h"
+
+namespace lirik {
+
+namespace {
+
+constexpr Colour kPanel{24, 24, 28};
+constexpr Colour kButton{220, 220, 220};
+constexpr Colour kBannerColour{60, 60, 70};
+
+DrawItem rect(double x, double y, double w, double h, Colour c) {
+    DrawItem it;
+    it.kind = DrawItem::Kind::Rect;
+    it.screen = true;
+    it.x = x;
+    it.y = y;
+    it.w = w;
+    it.h = h;
+    it.colour = c;
+    return it;
+}
+
+// A line of text centred on (cx, cy).
+DrawItem text(std::string s, int font, double cx, double cy, Colour c) {
+    const Fonts& f = Fonts::shared();
+    DrawItem it;
+    it.kind = DrawItem::Kind::Text;
+    it.screen = true;
+    it.font = font;
+    it.colour = c;
+    it.x = std::round(cx - f.width(font, s) / 2);
+    it.y = std::round(cy - f.line_height(font) / 2);
+    it.text = std::move(s);
+    return it;
+}
+
+} // namespace
+
+bool AdsStandin::Load::tick() {
+    if (frames_left < 0 || --frames_left > 0) return false;
+    frames_left = -1;
+    ready = true;
+    return true;
+}
+
+void AdsStandin::post(const char* type, bool with_loaded) {
+    if (!sink_) return;
+    AsyncEvent ev;
+    ev.type = AsyncEvent::Type::Ads;
+    ev.map["id"] = kEventId;
+    ev.map["type"] = type;
+    if (with_loaded) ev.map["loaded"] = 1;
+    sink_->post(std::move(ev));
+}
+
+void AdsStandin::init(const std::string&, const std::string&) { log("init"); }
+
+void AdsStandin::load_interstitial() {
+    log("load_interstitial");
+    interstitial_.frames_left = kLoadFrames;
+}
+
+void AdsStandin::show_interstitial() {
+    log("show_interstitial");
+    if (!interstitial_.ready || showing_ != Showing::None) return;
+    interstitial_.ready = false;
+    showing_ = Showing::Interstitial;
+}
+
+void AdsStandin::load_rewarded(const std::string&) {
+    log("load_rewarded");
+    rewarded_.frames_left = kLoadFrames;
+}
+
+void AdsStandin::show_rewarded() {
+    log("show_rewarded");
+    if (!rewarded_.ready || showing_ != Showing::None) return;
+    rewarded_.ready = false;
+    showing_ = Showing::Rewarded;
+    countdown_ = kRewardFrames;
+    watched_ = false;
+    post("rewardedvideo_adopened", false);
+    post("rewardedvideo_videostarted", false);
+}
+
+void AdsStandin::banner_add(const std::string&, int) {
+    log("banner_add");
+    banner_ = Banner::Loading;
+    banner_load_ = Load{kLoadFrames, false};
+    banner_moved_ = false;
+}
+
+void AdsStandin::banner_move(double x, double y) {
+    log("banner_move");
+    banner_x_ = x;
+    banner_y_ = y;
+    banner_moved_ = true;
+}
+
+void AdsStandin::banner_remove() {
+    log("banner_remove");
+    banner_ = Banner::None;
+    banner_load_ = Load{};
+}
+
+// The size is fixed, so it is known before any banner is added.
+double AdsStandin::banner_width() const {
+    log("banner_width");
+    return kBannerWidth;
+}
+
+double AdsStandin::banner_height() const {
+    log("banner_height");
+    return kBannerHeight;
+}
+
+void AdsStandin::begin_frame() {
+    if (interstitial_.tick()) post("interstitial_load", true);
+    if (rewarded_.tick()) post("rewardedvideo_adloaded", false);
+    if (banner_load_.tick()) {
+        banner_ = Banner::Shown;
+        post("banner_load", true);
+    }
+    if (showing_ == Showing::Rewarded && countdown_ > 0 && --countdown_ == 0) {
+        watched_ = true;
+        post("rewardedvideo_watched", false);
+    }
+}
+
+void AdsStandin::close() {
+    if (showing_ == Showing::Rewarded) post("rewardedvideo_adclosed", false);
+    showing_ = Showing::None;
+    countdown_ = 0;
+}
+
+bool AdsStandin::on_close(double x, double y) const {
+    double bx = display_w_ - kCloseMargin - kCloseSize, by = kCloseMargin;
+    return x >= bx && x < bx + kCloseSize && y >= by && y < by + kCloseSize;
+}
+
+void AdsStandin::touch(bool, bool released, double x, double y) {
+    if (covers_screen() && released && on_close(x, y)) close();
+}
+
+void AdsStandin::watch() {
+    if (showing_ == Showing::Rewarded && !watched_) {
+        watched_ = true;
+        post("rewardedvideo_watched", false);
+    }
+    close();
+}
+
+void AdsStandin::skip() { close(); }
+
+void AdsStandin::draw(DrawList& out, int w, int h) const {
+    display_w_ = w;
+    display_h_ = h;
+    if (banner_ == Banner::Shown && !covers_screen()) {
+        // Until it is moved the strip stands where the SDK would put it: bottom centre.
+        double x = banner_moved_ ? banner_x_ : (w - kBannerWidth) / 2;
+        double y = banner_moved_ ? banner_y_ : h - kBannerHeight;
+        out.items.push_back(rect(x, y, kBannerWidth, kBannerHeight, kBannerColour));
+        out.items.push_back(text("Iklan", kSmallFont, x + kBannerWidth / 2, y + kBannerHeight / 2, kWhite));
+    }
+    if (!covers_screen()) return;
+    out.items.push_back(rect(0, 0, w, h, kPanel));
+    out.items.push_back(text("Iklan", kTitleFont, w / 2.0, h / 2.0, kWhite));
+    if (showing_ == Showing::Rewarded) {
+        int seconds = (countdown_ + 29) / 30;
+        std::string line = countdown_ > 0 ? std::to_string(seconds) : std::string("Selesai");
+        out.items.push_back(text(line, kSmallFont, w / 2.0, h / 2.0 + 60, kWhite));
+    }
+    double bx = w - kCloseMargin - kCloseSize;
+    out.items.push_back(rect(bx, kCloseMargin, kCloseSize, kCloseSize, kButton));
+    out.items.push_back(text("X", kSmallFont, bx + kCloseSize / 2, kCloseMargin + kCloseSize / 2, kBlack));
+}
+
+} // namespace lirik

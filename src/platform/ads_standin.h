@@ -1,0 +1,73 @@
+#pragma once
+// A local stand-in for the mobile ads SDK, which has no desktop version:
+// every load succeeds a few frames after it is asked for, full-screen ads
+// are panels drawn over the window with a close button, and the banner is
+// a strip drawn where it was moved to.
+#include "platform/services.h"
+
+namespace lirik {
+
+class AdsStandin final : public Ads {
+public:
+    static constexpr int kEventId = 9817;
+    static constexpr int kLoadFrames = 10;
+    static constexpr int kRewardFrames = 150;  // 5 seconds at 30 frames a second
+    static constexpr double kBannerWidth = 320, kBannerHeight = 50;
+    static constexpr double kCloseSize = 44, kCloseMargin = 12;
+    static constexpr int kTitleFont = 5, kSmallFont = 4;
+
+    void set_sink(EventSink* sink) override { sink_ = sink; }
+    void init(const std::string& interstitial_id, const std::string& app_id) override;
+    void load_interstitial() override;
+    void show_interstitial() override;
+    void load_rewarded(const std::string& rewarded_id) override;
+    void show_rewarded() override;
+    void banner_add(const std::string& banner_id, int size_code) override;
+    void banner_move(double x, double y) override;
+    void banner_remove() override;
+    double banner_width() const override;
+    double banner_height() const override;
+
+    void begin_frame() override;
+    bool covers_screen() const override { return showing_ != Showing::None; }
+    void touch(bool pressed, bool released, double display_x, double display_y) override;
+    void draw(DrawList& out, int display_w, int display_h) const override;
+    void watch() override;
+    void skip() override;
+
+    // What a test or a screenshot may want to know.
+    bool interstitial_showing() const { return showing_ == Showing::Interstitial; }
+    bool rewarded_showing() const { return showing_ == Showing::Rewarded; }
+    int countdown() const { return countdown_; }
+    bool banner_visible() const { return banner_ == Banner::Shown; }
+
+private:
+    enum class Showing { None, Interstitial, Rewarded };
+    enum class Banner { None, Loading, Shown };
+    struct Load {
+        int frames_left = -1;  // -1: nothing asked for
+        bool ready = false;
+        // Counts a frame down; true on the frame the load completes.
+        bool tick();
+    };
+
+    void post(const char* type, bool with_loaded);
+    void log(std::string_view op) const {
+        if (sink_) sink_->log("ad", op);
+    }
+    void close();
+    // The close button's box, top right of the last drawn display.
+    bool on_close(double x, double y) const;
+
+    EventSink* sink_ = nullptr;
+    Load interstitial_, rewarded_, banner_load_;
+    Showing showing_ = Showing::None;
+    int countdown_ = 0;
+    bool watched_ = false;
+    Banner banner_ = Banner::None;
+    bool banner_moved_ = false;
+    double banner_x_ = 0, banner_y_ = 0;
+    mutable int display_w_ = 850, display_h_ = 500;
+};
+
+} // namespace lirik

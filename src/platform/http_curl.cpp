@@ -1,0 +1,272 @@
+#include "platform/http_curl.h"
+
+#include <curl/curl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "platform/storage.h"
+#include "platform/value.h"
+
+namespace fs = std::filesystem;
+
+namespace lirik {
+
+namespace {
+
+constexpr const char* kProtocols = "http,https";
+constexpr long kMaxRedirects = 10;
+constexpr long kBufferBytes = 512 * 1024;  // fewer, larger reads: loopback runs at memory speed
+constexpr auto kIfaceRecheck = std::chrono::seconds(1);
+
+void global_init() {
+    static const bool once = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    (void)once;
+}
+
+bool starts_with_nocase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+} // namespace
+
+struct HttpCurl::Transfer {
+    double id = 0;
+    std::string url, file;
+    fs::path target, temp;
+    bool rejected = false;  // never started: a scheme or a file name that is not allowed
+
+    // Worker thread only.
+    CURL* easy = nullptr;
+    std::FILE* out = nullptr;
+
+    // Written by the worker, read by poll().
+    std::atomic<long long> total{-1}, got{0};
+    bool done = false;  // under mu_
+    bool ok = false;    // under mu_
+
+    // Frame thread only.
+    long long posted = 0;
+};
+
+namespace {
+
+size_t on_body(char* data, size_t size, size_t n, void* user) {
+    return std::fwrite(data, size, n, static_cast<std::FILE*>(user));
+}
+
+} // namespace
+
+HttpCurl::HttpCurl(Storage& storage, HttpOptions options) : storage_(storage), options_(options) {
+    global_init();
+    multi_ = curl_multi_init();
+    worker_ = std::thread([this] { worker_main(); });
+}
+
+HttpCurl::~HttpCurl() {
+    {
+        std::lock_guard lk(mu_);
+        quit_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    worker_.join();
+    curl_multi_cleanup(multi_);
+    std::error_code ec;
+    for (const TransferPtr& t : transfers_)
+        if (!t->temp.empty()) fs::remove(t->temp, ec);
+}
+
+bool HttpCurl::allowed_url(std::string_view url) {
+    return starts_with_nocase(url, "http://") || starts_with_nocase(url, "https://");
+}
+
+double HttpCurl::get_file(const std::string& url, std::string_view file_name) {
+    auto t = std::make_shared<Transfer>();
+    t->id = next_id_++;
+    t->url = url;
+    t->file = std::string(file_name);
+    t->target = storage_.path_of(file_name);
+    log("http get", url + " -> " + t->file);
+    if (t->target.empty() || !allowed_url(url)) {
+        t->rejected = true;
+    } else {
+        // Unique per request: two downloads of one file may overlap.
+        t->temp = storage_.folder() /
+                  ("." + t->file + "." + std::to_string(::getpid()) + "-" + format_real(t->id) + ".part");
+        std::lock_guard lk(mu_);
+        queued_.push_back(t);
+    }
+    transfers_.push_back(t);
+    if (!t->rejected) curl_multi_wakeup(multi_);
+    return t->id;
+}
+
+void HttpCurl::post(double id, int status, long long total, long long got) {
+    if (!sink_) return;
+    AsyncEvent ev;
+    ev.type = AsyncEvent::Type::Http;
+    ev.map["id"] = id;
+    ev.map["status"] = status;
+    ev.map["contentLength"] = static_cast<double>(total);
+    ev.map["sizeDownloaded"] = static_cast<double>(got);
+    sink_->post(std::move(ev));
+}
+
+void HttpCurl::poll() {
+    struct Seen {
+        bool done, ok;
+    };
+    std::vector<Seen> seen;
+    {
+        std::lock_guard lk(mu_);
+        for (const TransferPtr& t : transfers_) seen.push_back({t->done, t->ok});
+    }
+    std::vector<TransferPtr> still;
+    for (size_t i = 0; i < transfers_.size(); ++i) {
+        const TransferPtr& t = transfers_[i];
+        long long total = t->total, got = t->got;
+        if (!t->rejected && got > t->posted) {
+            post(t->id, 1, total, got);
+            t->posted = got;
+        }
+        if (!t->rejected && !seen[i].done) {
+            still.push_back(t);
+            continue;
+        }
+        bool ok = !t->rejected && seen[i].ok;
+        std::error_code ec;
+        if (ok) fs::rename(t->temp, t->target, ec);
+        ok = ok && !ec;
+        if (!ok && !t->temp.empty()) fs::remove(t->temp, ec);
+        post(t->id, ok ? 0 : -1, total, got);
+        log(ok ? "http done" : "http failed", t->file);
+    }
+    transfers_ = std::move(still);
+}
+
+size_t HttpCurl::pending() const { return transfers_.size(); }
+
+bool HttpCurl::network_connected() const {
+    if (override_) return *override_;
+    auto now = std::chrono::steady_clock::now();
+    if (iface_up_ && now - iface_checked_ < kIfaceRecheck) return *iface_up_;
+    bool up = false;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) == 0) {
+        for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+            if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK)) continue;
+            int fam = a->ifa_addr->sa_family;
+            up = (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && (fam == AF_INET || fam == AF_INET6);
+        }
+        freeifaddrs(list);
+    }
+    iface_up_ = up;
+    iface_checked_ = now;
+    return up;
+}
+
+// ---------------------------------------------------------------- worker
+
+void HttpCurl::start(const TransferPtr& t) {
+    t->out = std::fopen(t->temp.c_str(), "wb");
+    t->easy = t->out ? curl_easy_init() : nullptr;
+    if (!t->easy) {
+        if (t->out) std::fclose(t->out);
+        t->out = nullptr;
+        std::lock_guard lk(mu_);
+        t->done = true;
+        return;
+    }
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, options_.connect_seconds);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options_.stall_seconds);
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferBytes);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "lirik");
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t->out);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_xferinfo_callback progress = [](void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t,
+                                         curl_off_t) -> int {
+        auto* tr = static_cast<Transfer*>(user);
+        tr->total = dltotal > 0 ? static_cast<long long>(dltotal) : -1;
+        tr->got = static_cast<long long>(dlnow);
+        return 0;
+    };
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    curl_multi_add_handle(multi_, e);
+}
+
+void HttpCurl::worker_main() {
+    std::map<CURL*, TransferPtr> running;
+    std::vector<TransferPtr> fresh;
+    for (;;) {
+        {
+            std::lock_guard lk(mu_);
+            if (quit_) break;
+            fresh.swap(queued_);
+        }
+        for (const TransferPtr& t : fresh) {
+            start(t);
+            if (t->easy) running.emplace(t->easy, t);
+        }
+        fresh.clear();
+
+        int still = 0;
+        curl_multi_perform(multi_, &still);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            auto it = running.find(m->easy_handle);
+            if (it == running.end()) continue;
+            TransferPtr t = it->second;
+            running.erase(it);
+            long code = 0;
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
+            curl_off_t size = 0, length = -1;
+            // The last progress call may have come before the last bytes.
+            if (curl_easy_getinfo(t->easy, CURLINFO_SIZE_DOWNLOAD_T, &size) == CURLE_OK) t->got = size;
+            if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+                t->total = length;
+            bool ok = m->data.result == CURLE_OK && code >= 200 && code < 300;
+            curl_multi_remove_handle(multi_, t->easy);
+            curl_easy_cleanup(t->easy);
+            t->easy = nullptr;
+            // Whole on disk before it may be renamed into place.
+            ok = std::fflush(t->out) == 0 && ok;
+            ok = (!ok || ::fsync(fileno(t->out)) == 0) && ok;
+            ok = std::fclose(t->out) == 0 && ok;
+            t->out = nullptr;
+            std::lock_guard lk(mu_);
+            t->ok = ok;
+            t->done = true;
+        }
+        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [easy, t] : running) {
+        curl_multi_remove_handle(multi_, easy);
+        curl_easy_cleanup(easy);
+        std::fclose(t->out);
+        t->easy = nullptr;
+        t->out = nullptr;
+    }
+}
+
+} // namespace lirik

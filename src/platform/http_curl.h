@@ -1,0 +1,69 @@
+#pragma once
+// HTTP downloads into the storage folder with libcurl's multi interface.
+// Transfers run on a worker thread so the frame never waits on the
+// network; poll(), once per frame, turns their progress into events and
+// moves each finished file into place.
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace lirik {
+
+class Storage;
+
+struct HttpOptions {
+    long stall_seconds = 30;    // a transfer that receives no byte for this long fails
+    long connect_seconds = 30;  // connecting, TLS included
+};
+
+class HttpCurl final : public Http {
+public:
+    explicit HttpCurl(Storage& storage, HttpOptions options = {});
+    ~HttpCurl() override;
+    HttpCurl(const HttpCurl&) = delete;
+    HttpCurl& operator=(const HttpCurl&) = delete;
+
+    void set_sink(EventSink* sink) override { sink_ = sink; }
+    double get_file(const std::string& url, std::string_view file_name) override;
+    void poll() override;
+    bool network_connected() const override;
+    void set_network_override(std::optional<bool> up) override { override_ = up; }
+
+    // Requests whose final event has not been posted yet.
+    size_t pending() const;
+    // Only http and https, whatever a catalogue or a redirect asks for.
+    static bool allowed_url(std::string_view url);
+
+private:
+    struct Transfer;
+    using TransferPtr = std::shared_ptr<Transfer>;
+
+    void worker_main();
+    void start(const TransferPtr& t);
+    void post(double id, int status, long long total, long long got);
+    void log(std::string_view what, std::string_view details) const {
+        if (sink_) sink_->log(what, details);
+    }
+
+    Storage& storage_;
+    HttpOptions options_;
+    EventSink* sink_ = nullptr;
+    double next_id_ = 1;
+    std::optional<bool> override_;
+    mutable std::optional<bool> iface_up_;
+    mutable std::chrono::steady_clock::time_point iface_checked_{};
+
+    std::vector<TransferPtr> transfers_;  // frame thread: every request not yet reported
+
+    mutable std::mutex mu_;
+    std::vector<TransferPtr> queued_;  // handed to the worker, not yet started
+    bool quit_ = false;
+    void* multi_ = nullptr;  // libcurl's CURLM
+    std::thread worker_;
+};
+
+} // namespace lirik

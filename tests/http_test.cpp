@@ -1,0 +1,195 @@
+// Downloads from a loopback server that the test runs itself.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "loopback_server.h"
+#include "platform/http_curl.h"
+#include "platform/storage.h"
+#include "recording_sink.h"
+
+namespace fs = std::filesystem;
+using namespace lirik;
+using lirik::testing::LoopbackServer;
+using lirik::testing::RecordingSink;
+using lirik::testing::Route;
+
+namespace {
+
+std::string random_bytes(size_t n) {
+    std::mt19937 rng(7);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(rng());
+    return s;
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string& body() {
+    static const std::string b = random_bytes(3u << 20);
+    return b;
+}
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "lirik-http-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        storage = std::make_unique<Storage>(dir);
+        http = std::make_unique<HttpCurl>(*storage);
+        http->set_sink(&sink);
+    }
+    void TearDown() override {
+        http.reset();
+        fs::remove_all(dir);
+    }
+    // Polls as the frame loop does until every request has reported (bounded).
+    void finish() {
+        for (int i = 0; i < 2000 && http->pending() > 0; ++i) {
+            http->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(http->pending(), 0u);
+    }
+    std::vector<const AsyncEvent*> events_of(double id, int status) const {
+        std::vector<const AsyncEvent*> out;
+        for (const AsyncEvent& e : sink.events)
+            if (e["id"].real() == id && e["status"].real() == status) out.push_back(&e);
+        return out;
+    }
+    // Nothing but the given files in the folder (no temporary file left).
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    LoopbackServer server{{
+        {"/file", Route{200, body()}},
+        {"/missing", Route{404, "no"}},
+        {"/error", Route{500, "broken"}},
+        {"/cut", Route{200, body(), "", 1 << 20}},
+        {"/redirect", Route{302, "", "/file?dl=1"}},
+        {"/tofile", Route{302, "", "file:///etc/hostname"}},
+    }};
+    fs::path dir;
+    std::unique_ptr<Storage> storage;
+    std::unique_ptr<HttpCurl> http;
+    RecordingSink sink;
+};
+
+} // namespace
+
+TEST_F(HttpTest, AWholeFileArrivesWithProgressInOrderAndOneCompletion) {
+    double id = http->get_file(server.url("/file?dl=1"), "song7.ogg");
+    EXPECT_GT(id, 0);
+    EXPECT_FALSE(storage->exists("song7.ogg"));  // nothing before completion
+    finish();
+
+    ASSERT_EQ(sink.events.size(), events_of(id, 1).size() + 1);
+    auto progress = events_of(id, 1);
+    ASSERT_FALSE(progress.empty());
+    double last = 0;
+    for (const AsyncEvent* e : progress) {
+        EXPECT_EQ(e->type, AsyncEvent::Type::Http);
+        EXPECT_EQ((*e)["contentLength"].real(), double(body().size()));
+        EXPECT_GT((*e)["sizeDownloaded"].real(), last);
+        last = (*e)["sizeDownloaded"].real();
+    }
+    EXPECT_EQ(last, double(body().size()));
+    ASSERT_EQ(events_of(id, 0).size(), 1u);
+    EXPECT_EQ(&sink.events.back(), events_of(id, 0)[0]);  // completion comes last
+    EXPECT_EQ(read_file(storage->path_of("song7.ogg")), body());
+    EXPECT_EQ(listing(), std::vector<std::string>{"song7.ogg"});
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"http get " + server.url("/file?dl=1") + " -> song7.ogg",
+                                                    "http done song7.ogg"}));
+}
+
+TEST_F(HttpTest, RedirectsAreFollowedAndAnOldFileIsReplacedWhole) {
+    std::ofstream(storage->path_of("global judul99.ini")) << "old";
+    double id = http->get_file(server.url("/redirect"), "global judul99.ini");
+    finish();
+    ASSERT_EQ(events_of(id, 0).size(), 1u);
+    EXPECT_EQ(read_file(storage->path_of("global judul99.ini")), body());
+}
+
+TEST_F(HttpTest, OverlappingDownloadsOfOneFileEachCompleteWhole) {
+    double a = http->get_file(server.url("/file"), "info.ini");
+    double b = http->get_file(server.url("/file"), "info.ini");
+    EXPECT_NE(a, b);
+    finish();
+    EXPECT_EQ(events_of(a, 0).size(), 1u);
+    EXPECT_EQ(events_of(b, 0).size(), 1u);
+    EXPECT_EQ(read_file(storage->path_of("info.ini")), body());
+    EXPECT_EQ(listing(), std::vector<std::string>{"info.ini"});
+}
+
+TEST_F(HttpTest, FailuresSendOneStatusMinusOneAndLeaveTheTargetAlone) {
+    struct Case {
+        const char* name;
+        std::string url;
+        std::string file;
+    } cases[] = {
+        {"404", server.url("/missing"), "song1.ogg"},
+        {"500", server.url("/error"), "song1.ogg"},
+        {"connection cut mid-way", server.url("/cut"), "song1.ogg"},
+        {"file:// link", "file:///etc/hostname", "song1.ogg"},
+        {"redirect to file://", server.url("/tofile"), "song1.ogg"},
+        {"other scheme", "ftp://127.0.0.1/song.ogg", "song1.ogg"},
+        {"placeholder link", "link", "song1.ogg"},
+        {"file name outside the folder", server.url("/file"), "../song1.ogg"},
+        {"nothing listening", "http://127.0.0.1:1/file", "song1.ogg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        sink.events.clear();
+        sink.lines.clear();
+        double id = http->get_file(c.url, c.file);
+        finish();
+        ASSERT_EQ(events_of(id, -1).size(), 1u);
+        EXPECT_EQ(&sink.events.back(), events_of(id, -1)[0]);
+        EXPECT_TRUE(events_of(id, 0).empty());
+        EXPECT_TRUE(listing().empty());
+        EXPECT_FALSE(fs::exists(dir.parent_path() / "song1.ogg"));
+        EXPECT_EQ(sink.lines.back(), "http failed " + c.file);
+    }
+    // An existing file stays as it was.
+    std::ofstream(storage->path_of("song1.ogg")) << "old";
+    http->get_file(server.url("/cut"), "song1.ogg");
+    finish();
+    EXPECT_EQ(read_file(storage->path_of("song1.ogg")), "old");
+    EXPECT_EQ(listing(), std::vector<std::string>{"song1.ogg"});
+}
+
+TEST_F(HttpTest, NetworkQueryCanBeOverridden) {
+    http->set_network_override(false);
+    EXPECT_FALSE(http->network_connected());
+    http->set_network_override(true);
+    EXPECT_TRUE(http->network_connected());
+    http->set_network_override(std::nullopt);
+    (void)http->network_connected();  // whatever the machine has; must not fail
+}
+
+TEST(HttpUrls, OnlyHttpAndHttpsAreAllowed) {
+    struct Case {
+        const char* url;
+        bool ok;
+    } cases[] = {
+        {"http://a/b", true}, {"HTTPS://a/b", true}, {"https://a/b?dl=1", true}, {"file:///etc/passwd", false},
+        {"ftp://a/b", false}, {"gopher://a", false}, {"link", false},         {"", false},
+        {"http:/a", false},   {" http://a", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HttpCurl::allowed_url(c.url), c.ok) << c.url;
+}

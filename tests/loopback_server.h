@@ -1,0 +1,119 @@
+#pragma once
+// A tiny HTTP/1.1 server on 127.0.0.1 for the download tests and
+// benchmarks: it serves fixed routes, one thread per connection, and
+// stops with its owner.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lirik::testing {
+
+struct Route {
+    Route(int status_, std::string body_, std::string location_ = {}, long cut_after_ = -1)
+        : status(status_), body(std::move(body_)), location(std::move(location_)), cut_after(cut_after_) {}
+    int status;
+    std::string body;
+    std::string location;  // a redirect's target
+    long cut_after;        // close the connection after this many body bytes; -1: send it all
+};
+
+class LoopbackServer {
+public:
+    explicit LoopbackServer(std::map<std::string, Route> routes) : routes_(std::move(routes)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 16);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~LoopbackServer() {
+        stop_ = true;
+        thread_.join();
+        std::lock_guard lk(mu_);
+        for (std::thread& t : conns_) t.join();
+        ::close(fd_);
+    }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    int port() const { return port_; }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    int requests() const { return requests_; }
+
+private:
+    void run() {
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) continue;
+            std::lock_guard lk(mu_);
+            conns_.emplace_back([this, c] { serve(c); });
+        }
+    }
+
+    static bool send_all(int c, const char* data, size_t n) {
+        while (n > 0) {
+            ssize_t k = ::send(c, data, n, MSG_NOSIGNAL);
+            if (k <= 0) return false;
+            data += k;
+            n -= static_cast<size_t>(k);
+        }
+        return true;
+    }
+
+    void serve(int c) {
+        std::string req;
+        char buf[4096];
+        while (req.find("\r\n\r\n") == std::string::npos && req.size() < 65536 && !stop_) {
+            pollfd p{c, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            ssize_t k = ::recv(c, buf, sizeof buf, 0);
+            if (k <= 0) break;
+            req.append(buf, static_cast<size_t>(k));
+        }
+        ++requests_;
+        size_t sp1 = req.find(' '), sp2 = req.find(' ', sp1 + 1);
+        std::string path = sp1 == std::string::npos ? "" : req.substr(sp1 + 1, sp2 - sp1 - 1);
+        if (size_t q = path.find('?'); q != std::string::npos) path.resize(q);
+        auto it = routes_.find(path);
+        static const Route missing{404, "not found"};
+        const Route& r = it == routes_.end() ? missing : it->second;
+        std::string head = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Length: " +
+                           std::to_string(r.body.size()) + "\r\nConnection: close\r\n";
+        if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
+        head += "\r\n";
+        size_t body = r.cut_after >= 0 ? std::min(r.body.size(), static_cast<size_t>(r.cut_after)) : r.body.size();
+        if (send_all(c, head.data(), head.size())) send_all(c, r.body.data(), body);
+        ::shutdown(c, SHUT_RDWR);
+        ::close(c);
+    }
+
+    std::map<std::string, Route> routes_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> requests_{0};
+    std::thread thread_;
+    std::mutex mu_;
+    std::vector<std::thread> conns_;
+};
+
+} // namespace lirik::testing
