@@ -232,7 +232,8 @@ TEST_F(FrameTest, PressAndReleaseOverAnInstanceGoThroughTheView) {
     in.raw_y = in.gui_y = 20;
     game.run_frame(in);
     game.run_frame(in);  // held: no second press
-    game.run_frame({});
+    in.touch_down = false;  // lifts where it was
+    game.run_frame(in);
     EXPECT_EQ(b->pressed, 1);
     EXPECT_EQ(b->released, 1);
     EXPECT_DOUBLE_EQ(game.touch_room_y(), 1010);
