@@ -1,0 +1,138 @@
+#include "shell/art.h"
+
+#include "platform/sprite.h"
+#include "shell/canvas.h"
+
+namespace lirik::shell::art {
+
+namespace {
+
+// The palette: a violet-to-pink accent on soft lavender whites, and deep
+// night blues for the dark screens.
+constexpr Rgba kViolet = hex(0x6D4AFF), kPurple = hex(0xB44CFF), kPink = hex(0xFF5FA2), kTeal = hex(0x2EC4B6);
+constexpr Rgba kWhiteC = hex(0xFFFFFF);
+
+Rgba with_alpha(Rgba c, float a) {
+    c.a = a;
+    return c;
+}
+
+int add(const char* name, int w, int h, double xo, double yo, void (*paint)(Canvas&)) {
+    return Sprites::add(SpriteDef{name, w, h, xo, yo, 1, [w, h, paint](uint32_t* px, int) {
+                                      Canvas c(px, w, h);
+                                      c.clear();
+                                      paint(c);
+                                  }});
+}
+
+void paint_row_button(Canvas& c) {
+    const double x = 3, y = 1, w = kRowWidth, h = kRowHeight, r = 16;
+    c.soft_rounded_rect(x, y + 1.5, w, h, r, 2.5, hex(0x2A1B5C, 0.12f));
+    c.rounded_rect(x, y, w, h, r, Paint::linear(hex(0xFFFFFF), hex(0xFAF8FF), 0, y, 0, y + h));
+    c.rounded_rect_outline(x, y, w, h, r, 1, hex(0xE4DEF3));
+    c.rounded_rect(x + 10, y + 17, 5, h - 34, 2.5, Paint::linear(kViolet, kPink, 0, y + 17, 0, y + h - 17));
+    double cx = x + w - 40, cy = y + h / 2;
+    c.soft_circle(cx, cy + 1.5, 22, 2, hex(0x6D4AFF, 0.25f));
+    c.circle(cx, cy, 22, Paint::linear(kViolet, kPurple, cx - 22, cy - 22, cx + 22, cy + 22));
+    double play[] = {cx - 6, cy - 10, cx + 11, cy, cx - 6, cy + 10};
+    c.polygon(play, 3, kWhiteC);
+}
+
+void paint_bottom_bar(Canvas& c) {
+    const double top = kBarHeight - 48;  // a soft shadow above the bar's body
+    for (int y = 0; y < top; ++y) {
+        float a = 0.07f * static_cast<float>(y + 1) / static_cast<float>(top);
+        for (int x = 0; x < c.width(); ++x) c.blend(x, y, hex(0x2A1B5C, a), 1);
+    }
+    c.rounded_rect(0, top, c.width(), kBarHeight - top, 0, Paint::linear(hex(0xFFFFFF), hex(0xF3F0FB), 0, top, 0, kBarHeight));
+    c.rounded_rect(0, top, c.width(), 1, 0, hex(0xE2DCF0));
+}
+
+void paint_menu_cover(Canvas& c) {
+    c.fill(Paint::linear(hex(0x2B1A74), hex(0x8A2BB0), 0, 0, c.width(), c.height()));
+    c.soft_circle(700, 70, 170, 150, hex(0xFF5FA2, 0.45f));
+    c.soft_circle(120, 470, 190, 160, hex(0x4FC3F7, 0.28f));
+    c.circle(425, 200, 78, hex(0xFFFFFF, 0.10f));
+    c.rounded_rect_outline(347, 122, 156, 156, 78, 2, hex(0xFFFFFF, 0.35f));
+    c.note_icon(425 - 48, 200 - 50, 96, kWhiteC);
+    c.text_centred("Lirik Lagu", true, 44, 425, 335, kWhiteC);
+    c.text_centred("Nyanyi bersama liriknya", false, 20, 425, 382, hex(0xFFFFFF, 0.78f));
+}
+
+void paint_backdrop19(Canvas& c) {
+    c.fill(Paint::linear(hex(0xF8F6FE), hex(0xECE7F8), 0, 0, 0, c.height()));
+    c.soft_circle(820, 30, 170, 130, hex(0xC9B8FF, 0.35f));
+    c.soft_circle(30, 480, 190, 150, hex(0xFFC6E0, 0.30f));
+}
+
+void paint_backdrop20(Canvas& c) {
+    c.fill(Paint::linear(hex(0x1B1446), hex(0x0A0A1D), 0, 0, 0, c.height()));
+    c.soft_circle(690, 110, 170, 170, with_alpha(kViolet, 0.40f));
+    c.soft_circle(110, 430, 160, 150, with_alpha(kPink, 0.20f));
+}
+
+void paint_backdrop21(Canvas& c) {
+    c.fill(Paint::linear(hex(0x0E1A2E), hex(0x1A0F33), 0, 0, c.width(), c.height()));
+    c.soft_circle(150, 100, 170, 160, with_alpha(kTeal, 0.24f));
+    c.soft_circle(740, 420, 180, 170, with_alpha(kPurple, 0.30f));
+}
+
+void paint_sprite4(Canvas& c) {
+    const double x = 6, y = 4, w = 300, h = 52;
+    c.soft_rounded_rect(x, y + 2, w, h, h / 2, 5, hex(0x2A1B5C, 0.22f));
+    c.rounded_rect(x, y, w, h, h / 2, Paint::linear(kViolet, kPurple, x, 0, x + w, 0));
+    c.note_icon(x + 70, y + 14, 24, kWhiteC);
+    c.text_centred("Lirik Lagu", true, 22, x + w / 2 + 16, y + h / 2, kWhiteC);
+}
+
+void paint_sprite8(Canvas& c) {
+    c.wave(140, 12, 700, 0.0, Paint::linear(with_alpha(kViolet, 0.30f), with_alpha(kViolet, 0.06f), 0, 128, 0, 250));
+    c.wave(170, 16, 520, 1.7, Paint::linear(with_alpha(kPink, 0.22f), with_alpha(kPink, 0.04f), 0, 154, 0, 250));
+    c.wave(205, 10, 900, 3.1, Paint::linear(with_alpha(kTeal, 0.20f), with_alpha(kTeal, 0.04f), 0, 195, 0, 250));
+    c.circle(425, 66, 46, hex(0xFFFFFF, 0.10f));
+    c.rounded_rect_outline(379, 20, 92, 92, 46, 2, hex(0xFFFFFF, 0.45f));
+    c.note_icon(425 - 27, 66 - 29, 54, kWhiteC);
+}
+
+} // namespace
+
+int row_button() {
+    static const int id = add("spr_tombol_lagu", kRowWidth + 6, kRowHeight + 4, 3, 1, paint_row_button);
+    return id;
+}
+
+int bottom_bar() {
+    static const int id = add("spr_bg_bawah", 850, kBarHeight, 425, kBarAboveOrigin, paint_bottom_bar);
+    return id;
+}
+
+int menu_cover() {
+    static const int id = add("spr_bkg_menu", 850, 500, 0, 0, paint_menu_cover);
+    return id;
+}
+
+int backdrop(int n) {
+    static const int b19 = add("background19", 850, 500, 0, 0, paint_backdrop19);
+    static const int b20 = add("background20", 850, 500, 0, 0, paint_backdrop20);
+    static const int b21 = add("background21", 850, 500, 0, 0, paint_backdrop21);
+    switch (n) {
+    case 19: return b19;
+    case 20: return b20;
+    case 21: return b21;
+    default: return -1;
+    }
+}
+
+int sprite4() {
+    // The chip's middle lands on the view's middle when its origin is
+    // placed 431 units from the view's left.
+    static const int id = add("sprite4", 312, 62, 6 + 150 + 6, 30, paint_sprite4);
+    return id;
+}
+
+int sprite8() {
+    static const int id = add("sprite8", 850, 250, 0, 0, paint_sprite8);
+    return id;
+}
+
+} // namespace lirik::shell::art

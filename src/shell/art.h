@@ -1,0 +1,26 @@
+#pragma once
+// The shell's images, painted by code at first use: the menu's row
+// buttons, bottom bar, fade-in cover and title chip, the light menu
+// backdrop and the two dark backdrops, and the waiting screens' waves.
+namespace lirik::shell::art {
+
+// A menu row's button: a card kRowWidth by kRowHeight whose top-left is
+// the instance's position, with a small shadow margin around it.
+inline constexpr int kRowWidth = 800, kRowHeight = 70;
+// Where a row's card stands relative to its label: the label's text sits
+// in the card's vertical middle.
+inline constexpr double kRowX = 25, kRowAboveLabel = 20;
+
+// The bottom bar fills the view's bottom kBarHeight units; its origin is
+// its horizontal middle, kBarAboveOrigin units below its top.
+inline constexpr int kBarHeight = 56;
+inline constexpr double kBarAboveOrigin = 26;
+
+int row_button();    // "spr_tombol_lagu"
+int bottom_bar();    // "spr_bg_bawah"
+int menu_cover();    // "spr_bkg_menu": as large as the view
+int backdrop(int n); // backdrop images 19 (light menu), 20 and 21 (dark): "background19"...; -1 for others
+int sprite4();       // the menu's title chip
+int sprite8();       // the waiting screens' emblem and waves, 250 units tall
+
+} // namespace lirik::shell::art

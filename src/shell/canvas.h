@@ -1,0 +1,74 @@
+#pragma once
+// A small painter for the shell's sprites: shapes drawn by signed
+// distance, so every edge is anti-aliased by its pixel coverage, blended
+// source-over into straight-alpha 0xAARRGGBB pixels.
+#include <cstdint>
+#include <string_view>
+
+namespace lirik::shell::art {
+
+struct Rgba {
+    float r = 0, g = 0, b = 0, a = 1;  // 0..1, straight alpha
+};
+// 0xRRGGBB with an opacity.
+constexpr Rgba hex(uint32_t rgb, float a = 1) {
+    return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, a};
+}
+
+// A colour, or a linear gradient between two points.
+struct Paint {
+    Rgba from, to;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 1;
+    bool gradient = false;
+
+    Paint(Rgba c) : from(c), to(c) {}
+    static Paint linear(Rgba from, Rgba to, double x0, double y0, double x1, double y1) {
+        Paint p(from);
+        p.to = to;
+        p.x0 = x0, p.y0 = y0, p.x1 = x1, p.y1 = y1;
+        p.gradient = true;
+        return p;
+    }
+    Rgba at(double x, double y) const;
+};
+
+class Canvas {
+public:
+    Canvas(uint32_t* pixels, int w, int h) : px_(pixels), w_(w), h_(h) {}
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    void clear();
+    void fill(const Paint& p);  // the whole canvas
+    // Blends one pixel with the given coverage (0..1).
+    void blend(int x, int y, Rgba c, float coverage);
+
+    void rounded_rect(double x, double y, double w, double h, double r, const Paint& p);
+    // A ring of the given width along the inside of a rounded rectangle.
+    void rounded_rect_outline(double x, double y, double w, double h, double r, double width, const Paint& p);
+    // A blurred rounded rectangle, for soft shadows and glows.
+    void soft_rounded_rect(double x, double y, double w, double h, double r, double blur, const Paint& p);
+    void circle(double cx, double cy, double radius, const Paint& p);
+    void soft_circle(double cx, double cy, double radius, double blur, const Paint& p);
+    void ellipse(double cx, double cy, double rx, double ry, double angle, const Paint& p);
+    // A convex polygon, points in order.
+    void polygon(const double* xy, int points, const Paint& p);
+    // A band under the curve y = base + amp * sin(2 pi x / period + phase), down to the canvas bottom.
+    void wave(double base, double amp, double period, double phase, const Paint& p);
+
+    // A beamed pair of eighth notes in a box of size s whose top-left is (x, y).
+    void note_icon(double x, double y, double s, const Paint& p);
+
+    // Text in one of the DejaVu faces (bold or not) at a pixel size, centred on cx with its
+    // vertical middle at cy; returns false when the font cannot be opened.
+    bool text_centred(std::string_view utf8, bool bold, int size, double cx, double cy, Rgba colour);
+
+private:
+    template <class Sdf>
+    void shape(double l, double t, double r, double b, const Paint& p, Sdf sdf, double soft = 0);
+
+    uint32_t* px_;
+    int w_, h_;
+};
+
+} // namespace lirik::shell::art

@@ -1,0 +1,14 @@
+#pragma once
+// The shell's drawing order: greater depth is drawn first.
+namespace lirik::shell {
+
+inline constexpr double kDepthBackdrop = 1000;   // full-view backdrops
+inline constexpr double kDepthScenery = 900;     // waves and emblems over a backdrop
+inline constexpr double kDepthRowButton = 100;   // under their labels
+inline constexpr double kDepthLabels = 0;
+inline constexpr double kDepthTitleChip = -400;  // floats over the rows
+inline constexpr double kDepthBottomBar = -500;
+inline constexpr double kDepthNotice = -900;
+inline constexpr double kDepthCover = -1000;     // over the whole menu while it fades in
+
+} // namespace lirik::shell

@@ -1,0 +1,184 @@
+// Road tests: lirik-sim scripts over the app's rooms (tests/roads/shell_*.sim),
+// each line "#> TEXT" expecting an output line containing TEXT after the
+// previous match, each "#! TEXT" forbidding any such line; and roads that
+// need the game in hand.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "content/songs.h"
+#include "shell/menu_song_button.h"
+#include "shell/notice.h"
+#include "shell/obj_bg_bawah.h"
+#include "shell/obj_scroll.h"
+#include "shell/shell.h"
+#include "shell_support.h"
+
+using namespace lirik;
+using namespace lirik::shell;
+using shell_test::AppDriver;
+using shell_test::Driver;
+
+namespace {
+
+std::vector<std::filesystem::path> road_scripts() {
+    std::vector<std::filesystem::path> out;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(LIRIK_TEST_DIR) / "roads")) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("shell_", 0) == 0 && e.path().extension() == ".sim") out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ShellRoad : public ::testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(ShellRoad, OutputMeetsTheScriptsExpectations) {
+    std::ifstream file(GetParam());
+    ASSERT_TRUE(file) << GetParam();
+    std::stringstream script;
+    script << file.rdbuf();
+
+    std::vector<std::string> expect, forbid;
+    std::istringstream lines(script.str());
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("#> ", 0) == 0) expect.push_back(l.substr(3));
+        if (l.rfind("#! ", 0) == 0) forbid.push_back(l.substr(3));
+    }
+    ASSERT_FALSE(expect.empty()) << "a road without expectations";
+
+    std::istringstream in(script.str());
+    std::ostringstream out, err;
+    int status = app::run_script(in, out, err, shell_test::options());
+    ASSERT_EQ(status, 0) << err.str() << out.str();
+
+    std::vector<std::string> output;
+    std::istringstream os(out.str());
+    for (std::string l; std::getline(os, l);) output.push_back(l);
+    size_t at = 0;
+    for (const std::string& e : expect) {
+        while (at < output.size() && output[at].find(e) == std::string::npos) ++at;
+        ASSERT_LT(at, output.size()) << "expected, in order: " << e << "\n--- output:\n" << out.str();
+        ++at;
+    }
+    for (const std::string& f : forbid)
+        for (const std::string& o : output) EXPECT_EQ(o.find(f), std::string::npos) << "forbidden: " << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ShellRoad, ::testing::ValuesIn(road_scripts()), [](const auto& info) {
+    return info.param.stem().string();
+});
+
+// Screen y (view at the top) of a row's card middle.
+double row_screen_y(int row) { return content::songs()[static_cast<size_t>(row - 1)].label_y + 14; }
+
+TEST(ShellRoadInHand, WhileADownloadRunsATapRaisesTheWaitNoticeOnce) {
+    AppDriver d;
+    d.frames(80);
+    d.game.global().set("bisadownload99", 1);  // as a downloading online row keeps it
+    const std::string raised = "notice obj_sedang_download1";
+    auto raised_count = [&] {
+        int n = 0;
+        for (const auto& l : d.log) n += l.find(raised) != std::string::npos;
+        return n;
+    };
+    d.tap(400, row_screen_y(1));
+    EXPECT_EQ(raised_count(), 1);
+    d.frames(10);
+    d.tap(400, row_screen_y(2));  // still showing: no second one
+    d.frames(10);
+    EXPECT_EQ(raised_count(), 1);
+    EXPECT_EQ(d.game.room_name(), "room_menu");
+    EXPECT_FALSE(d.game.global().get("menutupmata").is_true());
+    EXPECT_FALSE(d.game.global().get("adaband").is_true());
+    // Its two lines, drawn at the view's bottom.
+    EXPECT_EQ(d.texts("Tunggu Hingga Proses Download Selesai").size(), 1u);
+    EXPECT_EQ(d.texts("Tidak Mau Menunggu Silahkan Restart App !!!").size(), 1u);
+    // Once it has gone, the next tap raises a new one.
+    d.frames(100);
+    ASSERT_FALSE(d.game.exists<ObjSedangDownload1>());
+    d.tap(400, row_screen_y(1));
+    EXPECT_EQ(raised_count(), 2);
+}
+
+TEST(ShellRoadInHand, AnyOtherBusyValueDoesNothing) {
+    AppDriver d;
+    d.frames(80);
+    d.game.global().set("bisadownload99", 2);
+    d.tap(400, row_screen_y(1));
+    d.frames(2);
+    EXPECT_EQ(d.game.room_name(), "room_menu");
+    EXPECT_FALSE(d.game.exists<ObjSedangDownload1>());
+}
+
+TEST(ShellRoadInHand, WhileTheDialogHoldsThePermissionNoButtonReacts) {
+    AppDriver d;
+    d.frames(80);
+    // The unlock dialog takes the scroller away and holds the permission at 10.
+    d.game.with_all(kind_of<ObjScroll>(), [&](Instance& i) { d.game.destroy(&i); });
+    d.game.global().set("mousebisa1", 10);
+    d.tap(400, row_screen_y(1));
+    d.frames(2);
+    EXPECT_EQ(d.game.room_name(), "room_menu");
+    EXPECT_FALSE(d.game.global().get("menutupmata").is_true());
+}
+
+TEST(ShellRoadInHand, DraggingPastTheBottomStopsAtTheRoomHeightLessTheView) {
+    AppDriver d;
+    d.frames(80);
+    for (int i = 0; i < 60; ++i) {
+        d.press(400, 490);
+        d.frames(1);
+        d.move(400, 10);
+        d.frames(1);
+        d.release();
+        d.frames(1);
+    }
+    EXPECT_EQ(d.game.view().y, kMenuHeight - 500);
+    // The bottom bar stays at the view's bottom.
+    const Instance* bar = d.game.find(kind_of<ObjBgBawah>());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->y, kMenuHeight - 500 + 470);
+}
+
+struct Reopen {
+    double stored;  // the remembered position when the menu starts
+    double view;    // where the view opens
+};
+
+class MenuReopens : public ::testing::TestWithParam<Reopen> {};
+
+TEST_P(MenuReopens, AtTheRememberedPositionClampedToTheRoom) {
+    AppDriver d;
+    d.frames(2);
+    d.game.global().set("scrol100", GetParam().stored);
+    d.game.goto_room("room_menu");
+    d.frames(1);
+    EXPECT_EQ(d.game.view().y, GetParam().view);
+    EXPECT_EQ(d.game.global().get("scrol100"), Value(GetParam().view));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clamps, MenuReopens,
+                         ::testing::Values(Reopen{450, 450}, Reopen{-150, 0}, Reopen{kMenuHeight, kMenuHeight - 500},
+                                           Reopen{kMenuHeight - 500, kMenuHeight - 500}));
+
+TEST(ShellRoadInHand, AFreshStartOpensAtTheTopWhateverWasRemembered) {
+    Driver d;
+    app::add_rooms(d.game);
+    d.game.global().set("scrol100", 900);
+    d.game.start();
+    d.frames(2);
+    EXPECT_EQ(d.game.room_name(), "room_menu");
+    EXPECT_EQ(d.game.view().y, 0);
+}
+
+TEST(ShellRoadInHand, APressIsRememberedInRoomUnitsLessTwoHundred) {
+    AppDriver d;
+    d.frames(80);
+    d.game.view().y = 1000;
+    d.press(10, 320);
+    d.frames(1);
+    EXPECT_EQ(d.game.global().get("scrol100"), Value(1000 + 320 - 200));
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#pragma once
+// The app's rooms on the headless services, driven frame by frame from a
+// test, with the log lirik-sim would print.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/services.h"
+#include "platform/draw_list.h"
+#include "platform/game.h"
+
+namespace shell_test {
+
+using namespace lirik;
+
+inline sim::Options options() {
+    sim::Options opt;
+    opt.storage = std::filesystem::temp_directory_path() /
+                  ("lirik-shell-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(opt.storage);
+    std::filesystem::create_directories(opt.storage);
+    opt.seed = 7;
+    return opt;
+}
+
+// A game with headless services; rooms are the test's to add.
+struct Driver {
+    Game game;
+    std::vector<std::string> log;
+    bool down = false;
+    double x = 0, y = 0;
+
+    Driver() : game(app::headless_services(options())) {
+        game.set_fixed_seed(7);
+        game.on_log = [this](std::string_view line) { log.emplace_back(line); };
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            FrameInput in;
+            in.touch_down = down;
+            in.raw_x = in.gui_x = x;
+            in.raw_y = in.gui_y = y;
+            game.run_frame(in);
+        }
+    }
+    void press(double px, double py) { down = true, x = px, y = py; }
+    void move(double px, double py) { x = px, y = py; }
+    void release() { down = false; }
+    void tap(double px, double py) {
+        press(px, py);
+        frames(1);
+        release();
+        frames(1);
+    }
+    // Runs frames until the room is entered; false when it is not within max frames.
+    bool until_room(const std::string& name, int max = 2000) {
+        for (int i = 0; i < max && game.room_name() != name; ++i) frames(1);
+        return game.room_name() == name;
+    }
+    int count(const std::string& line) const {
+        int n = 0;
+        for (const auto& l : log) n += l == line;
+        return n;
+    }
+    // The text items of the last drawn frame with the given text.
+    std::vector<DrawItem> texts(const std::string& text) const {
+        std::vector<DrawItem> out;
+        for (const DrawItem& it : game.draw_list().items)
+            if (it.kind == DrawItem::Kind::Text && it.text == text) out.push_back(it);
+        return out;
+    }
+    std::vector<DrawItem> sprites(int sprite) const {
+        std::vector<DrawItem> out;
+        for (const DrawItem& it : game.draw_list().items)
+            if (it.kind == DrawItem::Kind::Sprite && it.sprite == sprite) out.push_back(it);
+        return out;
+    }
+};
+
+// A driver on the app's own rooms, started.
+struct AppDriver : Driver {
+    AppDriver() {
+        app::add_rooms(game);
+        game.start();
+    }
+};
+
+// A driver on one plain room of the given size, started.
+struct RoomDriver : Driver {
+    explicit RoomDriver(double width = 850, double height = 1000, std::vector<Placement> placements = {}) {
+        RoomDef r;
+        r.name = "test_room";
+        r.width = width;
+        r.height = height;
+        r.instances = std::move(placements);
+        game.add_room(std::move(r));
+        RoomDef other;
+        other.name = "room_menu";
+        game.add_room(std::move(other));
+        RoomDef song;
+        song.name = "room3";
+        game.add_room(std::move(song));
+        RoomDef wait;
+        wait.name = "room_load_ads";
+        game.add_room(std::move(wait));
+        game.start();
+    }
+};
+
+} // namespace shell_test
