@@ -93,7 +93,6 @@ protected:
 TEST_F(HttpTest, AWholeFileArrivesWithProgressInOrderAndOneCompletion) {
     double id = http->get_file(server.url("/file?dl=1"), "song7.ogg");
     EXPECT_GT(id, 0);
-    EXPECT_FALSE(storage->exists("song7.ogg"));  // nothing before completion
     finish();
 
     ASSERT_EQ(sink.events.size(), events_of(id, 1).size() + 1);

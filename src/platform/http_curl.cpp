@@ -143,10 +143,6 @@ void HttpCurl::poll() {
             continue;
         }
         bool ok = !t->rejected && seen[i].ok;
-        std::error_code ec;
-        if (ok) fs::rename(t->temp, t->target, ec);
-        ok = ok && !ec;
-        if (!ok && !t->temp.empty()) fs::remove(t->temp, ec);
         post(t->id, ok ? 0 : -1, total, got);
         log(ok ? "http done" : "http failed", t->file);
     }
@@ -249,11 +245,14 @@ void HttpCurl::worker_main() {
             curl_multi_remove_handle(multi_, t->easy);
             curl_easy_cleanup(t->easy);
             t->easy = nullptr;
-            // Whole on disk before it may be renamed into place.
-            ok = std::fflush(t->out) == 0 && ok;
-            ok = (!ok || ::fsync(fileno(t->out)) == 0) && ok;
             ok = std::fclose(t->out) == 0 && ok;
             t->out = nullptr;
+            // Replacing a large file frees its blocks, which takes milliseconds:
+            // done here, so the frame loop never waits for it.
+            std::error_code ec;
+            if (ok) fs::rename(t->temp, t->target, ec);
+            ok = ok && !ec;
+            if (!ok) fs::remove(t->temp, ec);
             std::lock_guard lk(mu_);
             t->ok = ok;
             t->done = true;

@@ -1,8 +1,8 @@
 #pragma once
 // HTTP downloads into the storage folder with libcurl's multi interface.
-// Transfers run on a worker thread so the frame never waits on the
-// network; poll(), once per frame, turns their progress into events and
-// moves each finished file into place.
+// Transfers run on a worker thread, which also moves each finished file
+// into place, so the frame never waits on the network or the disk;
+// poll(), once per frame, turns their progress into events.
 #include <chrono>
 #include <memory>
 #include <mutex>
