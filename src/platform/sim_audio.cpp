@@ -36,7 +36,7 @@ double SimAudio::play(int id, double priority, bool loop) {
         end_voice(static_cast<size_t>(out));
     }
     double start = std::min(s->start, *length);
-    voices_.push_back(Voice{handle, id, name, priority, loop, *length, start});
+    voices_.push_back(Voice{handle, id, name, priority, loop, *length, start, 0, start});
     log("sound start", name);
     return handle;
 }
@@ -84,7 +84,8 @@ void SimAudio::set_master_volume(double v) { volume_ = std::clamp(v, 0.0, 1.0); 
 void SimAudio::end_frame() {
     for (size_t i = 0; i < voices_.size();) {
         Voice& v = voices_[i];
-        if (!v.paused) v.pos += kFrameSeconds;
+        if (!v.paused) ++v.frames;
+        v.pos = v.start + static_cast<double>(v.frames) / kFramesPerSecond;
         if (v.pos < v.length) {
             ++i;
         } else if (v.loop && v.length > 0) {

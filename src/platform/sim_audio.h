@@ -12,7 +12,7 @@ namespace lirik {
 
 class SimAudio final : public AudioBase {
 public:
-    static constexpr double kFrameSeconds = 1.0 / 30;
+    static constexpr int kFramesPerSecond = 30;
 
     double play(int sound, double priority, bool loop) override;
     double position(double handle) const override;
@@ -34,6 +34,8 @@ private:
         double priority;
         bool loop;
         double length;
+        double start;     // seconds
+        long frames = 0;  // frames advanced; counted, so positions print as 2 and not 2.0000000000000027
         double pos = 0;
         bool paused = false;
     };
