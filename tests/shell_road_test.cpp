@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/shot.h"
+
 #include "content/songs.h"
 #include "shell/menu_song_button.h"
 #include "shell/notice.h"
@@ -39,18 +41,27 @@ TEST_P(ShellRoad, OutputMeetsTheScriptsExpectations) {
     std::stringstream script;
     script << file.rdbuf();
 
-    std::vector<std::string> expect, forbid;
+    std::vector<std::string> expect, forbid, shots;
     std::istringstream lines(script.str());
     for (std::string l; std::getline(lines, l);) {
         if (l.rfind("#> ", 0) == 0) expect.push_back(l.substr(3));
         if (l.rfind("#! ", 0) == 0) forbid.push_back(l.substr(3));
+        if (l.rfind("shot ", 0) == 0) shots.push_back(l.substr(5));
     }
     ASSERT_FALSE(expect.empty()) << "a road without expectations";
 
+    // Shots go to docs/ of the folder the script runs in: a scratch one here.
+    const sim::Options opt = shell_test::options();
+    const std::filesystem::path scratch = opt.storage / "run";
+    std::filesystem::create_directories(scratch / "docs");
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(scratch);
     std::istringstream in(script.str());
     std::ostringstream out, err;
-    int status = app::run_script(in, out, err, shell_test::options());
+    int status = app::run_script(in, out, err, opt);
+    std::filesystem::current_path(was);
     ASSERT_EQ(status, 0) << err.str() << out.str();
+    for (const std::string& shot : shots) EXPECT_GT(std::filesystem::file_size(scratch / shot), 1000u) << shot;
 
     std::vector<std::string> output;
     std::istringstream os(out.str());
@@ -179,6 +190,27 @@ TEST(ShellRoadInHand, APressIsRememberedInRoomUnitsLessTwoHundred) {
     d.press(10, 320);
     d.frames(1);
     EXPECT_EQ(d.game.global().get("scrol100"), Value(1000 + 320 - 200));
+}
+
+} // namespace
+
+namespace {
+
+// The notice shot: the wait notice at its brightest over the menu. Written
+// to $LIRIK_SHOT_DIR when set (docs/ renews it), else to a scratch folder.
+TEST(ShellShots, TheWaitNoticeAtItsBrightest) {
+    AppDriver d;
+    d.frames(80);
+    d.game.global().set("bisadownload99", 1);
+    d.tap(400, row_screen_y(2));
+    d.frames(48);  // its 49th step, the first at 0.98
+    auto items = d.texts("Tunggu Hingga Proses Download Selesai");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(items[0].alpha, 0.98, 1e-9);
+    const char* dir = std::getenv("LIRIK_SHOT_DIR");
+    std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : shell_test::options().storage;
+    EXPECT_TRUE(write_shot(d.game.draw_list(), out / "notice.png"));
+    EXPECT_GT(std::filesystem::file_size(out / "notice.png"), 1000u);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "shell/art.h"
 
+#include <cmath>
+
+#include "platform/fonts.h"
 #include "platform/sprite.h"
 #include "shell/canvas.h"
 
@@ -46,6 +49,11 @@ void paint_bottom_bar(Canvas& c) {
     }
     c.rounded_rect(0, top, c.width(), kBarHeight - top, 0, Paint::linear(hex(0xFFFFFF), hex(0xF3F0FB), 0, top, 0, kBarHeight));
     c.rounded_rect(0, top, c.width(), 1, 0, hex(0xE2DCF0));
+    // The app's name at the left; the banner takes the middle.
+    const double mid = (top + kBarHeight) / 2;
+    c.circle(44, mid, 15, Paint::linear(kViolet, kPurple, 29, mid - 15, 59, mid + 15));
+    c.note_icon(44 - 9, mid - 9.5, 18, kWhiteC);
+    c.text_left("Lirik Lagu", true, 17, 68, mid, hex(0x3A2C7A));
 }
 
 void paint_menu_cover(Canvas& c) {
@@ -88,13 +96,32 @@ void paint_sprite4(Canvas& c) {
 void paint_sprite8(Canvas& c) {
     c.wave(140, 12, 700, 0.0, Paint::linear(with_alpha(kViolet, 0.30f), with_alpha(kViolet, 0.06f), 0, 128, 0, 250));
     c.wave(170, 16, 520, 1.7, Paint::linear(with_alpha(kPink, 0.22f), with_alpha(kPink, 0.04f), 0, 154, 0, 250));
-    c.wave(205, 10, 900, 3.1, Paint::linear(with_alpha(kTeal, 0.20f), with_alpha(kTeal, 0.04f), 0, 195, 0, 250));
+    c.wave(205, 10, 900, 3.1, Paint::linear(with_alpha(kPurple, 0.20f), with_alpha(kPurple, 0.05f), 0, 195, 0, 250));
     c.circle(425, 66, 46, hex(0xFFFFFF, 0.10f));
     c.rounded_rect_outline(379, 20, 92, 92, 46, 2, hex(0xFFFFFF, 0.45f));
     c.note_icon(425 - 27, 66 - 29, 54, kWhiteC);
 }
 
+void paint_toast(Canvas& c) {
+    const double m = 4;  // room for the shadow
+    double w = c.width() - 2 * m, h = c.height() - 2 * m;
+    c.soft_rounded_rect(m, m + 2, w, h, 18, 4, hex(0x2A1B5C, 0.18f));
+    c.rounded_rect(m, m, w, h, 18, hex(0xFFFFFF, 0.94f));
+    c.rounded_rect_outline(m, m, w, h, 18, 1, hex(0xDCD4F2));
+}
+
 } // namespace
+
+int toast(const std::string& notice, double text_width, int lines) {
+    const double m = 4;
+    int w = static_cast<int>(std::ceil(text_width)) + 48 + 2 * static_cast<int>(m);
+    int h = static_cast<int>(std::ceil(lines * Fonts::shared().line_height(4) + 2 * kToastPad + 2 * m));
+    return Sprites::add(SpriteDef{"spr_toast_" + notice, w, h, w / 2.0, kToastPad + m, 1, [w, h](uint32_t* px, int) {
+                                      Canvas c(px, w, h);
+                                      c.clear();
+                                      paint_toast(c);
+                                  }});
+}
 
 int row_button() {
     static const int id = add("spr_tombol_lagu", kRowWidth + 6, kRowHeight + 4, 3, 1, paint_row_button);

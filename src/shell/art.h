@@ -1,7 +1,9 @@
 #pragma once
 // The shell's images, painted by code at first use: the menu's row
-// buttons, bottom bar, fade-in cover and title chip, the light menu
-// backdrop and the two dark backdrops, and the waiting screens' waves.
+// buttons, bottom bar and fade-in cover, the light menu backdrop and the
+// two dark backdrops, and the waiting screens' title chip and waves.
+#include <string>
+
 namespace lirik::shell::art {
 
 // A menu row's button: a card kRowWidth by kRowHeight whose top-left is
@@ -20,7 +22,13 @@ int row_button();    // "spr_tombol_lagu"
 int bottom_bar();    // "spr_bg_bawah"
 int menu_cover();    // "spr_bkg_menu": as large as the view
 int backdrop(int n); // backdrop images 19 (light menu), 20 and 21 (dark): "background19"...; -1 for others
-int sprite4();       // the menu's title chip
+int sprite4();       // the app's title chip, at the top of the waiting screens
 int sprite8();       // the waiting screens' emblem and waves, 250 units tall
+
+// A notice's light backing, sized to its text of the given width and
+// number of lines in font4; its origin is its top middle, kToastPad above
+// the text's top. One per notice name.
+inline constexpr double kToastPad = 10;
+int toast(const std::string& notice, double text_width, int lines);
 
 } // namespace lirik::shell::art

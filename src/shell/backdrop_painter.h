@@ -42,7 +42,7 @@ public:
 };
 
 using DrawBack = PainterKind<PainterId::DrawBack>;                   // the menu's light backdrop
-using Object72 = PainterKind<PainterId::Object72>;                   // the menu's title chip
+using Object72 = PainterKind<PainterId::Object72>;                   // the title chip of the waiting screens
 using BackgroundVersi2 = PainterKind<PainterId::BackgroundVersi2>;  // the waiting screens' waves
 using Object82 = PainterKind<PainterId::Object82>;                   // a dark backdrop
 using Object94 = PainterKind<PainterId::Object94>;                   // the other dark backdrop

@@ -170,7 +170,7 @@ void Canvas::note_icon(double x, double y, double s, const Paint& p) {
     polygon(beam, 4, p);
 }
 
-bool Canvas::text_centred(std::string_view utf8, bool bold, int size, double cx, double cy, Rgba colour) {
+bool Canvas::text(std::string_view utf8, bool bold, int size, double x, double cy, Rgba colour, bool centred) {
     TTF_Font* font = open_font(bold, size);
     if (!font) return false;
     std::string s(utf8);
@@ -179,7 +179,7 @@ bool Canvas::text_centred(std::string_view utf8, bool bold, int size, double cx,
     SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     if (!surf) return false;
-    int ox = static_cast<int>(std::lround(cx - surf->w / 2.0));
+    int ox = static_cast<int>(std::lround(centred ? x - surf->w / 2.0 : x));
     int oy = static_cast<int>(std::lround(cy - surf->h / 2.0));
     SDL_LockSurface(surf);
     for (int y = 0; y < surf->h; ++y) {

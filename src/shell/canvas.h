@@ -61,9 +61,16 @@ public:
 
     // Text in one of the DejaVu faces (bold or not) at a pixel size, centred on cx with its
     // vertical middle at cy; returns false when the font cannot be opened.
-    bool text_centred(std::string_view utf8, bool bold, int size, double cx, double cy, Rgba colour);
+    bool text_centred(std::string_view utf8, bool bold, int size, double cx, double cy, Rgba colour) {
+        return text(utf8, bold, size, cx, cy, colour, true);
+    }
+    // The same, starting at x.
+    bool text_left(std::string_view utf8, bool bold, int size, double x, double cy, Rgba colour) {
+        return text(utf8, bold, size, x, cy, colour, false);
+    }
 
 private:
+    bool text(std::string_view utf8, bool bold, int size, double x, double cy, Rgba colour, bool centred);
     template <class Sdf>
     void shape(double l, double t, double r, double b, const Paint& p, Sdf sdf, double soft = 0);
 

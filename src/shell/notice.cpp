@@ -1,8 +1,11 @@
 #include "shell/notice.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "platform/text_layout.h"
+#include "shell/art.h"
 #include "shell/depths.h"
 
 namespace lirik::shell {
@@ -35,13 +38,31 @@ void Notice::on_step() {
         game().destroy(this);
 }
 
+int Notice::toast() const {
+    static std::array<int, kNoticeCount> ids = [] {
+        std::array<int, kNoticeCount> a;
+        a.fill(-1);
+        return a;
+    }();
+    int& id = ids[static_cast<size_t>(id_)];
+    if (id < 0) {
+        double width = 0;
+        auto lines = layout_lines(4, spec().text, -1);
+        for (const TextLine& l : lines) width = std::max(width, l.width);
+        id = art::toast(spec().name, width, static_cast<int>(lines.size()));
+    }
+    return id;
+}
+
 void Notice::on_draw() {
     Game& g = game();
+    const double cx = g.view().x + g.room_width() / 2, top = g.view().y + kBelowViewTop;
+    g.draw_sprite_ext(toast(), 0, cx, top, 1, 1, a);
     g.draw_set_halign(HAlign::Centre);
     g.draw_set_font(4);
     g.draw_set_colour(kBlack);
     g.draw_set_alpha(a);
-    g.draw_text(g.view().x + g.room_width() / 2, g.view().y + kBelowViewTop, spec().text);
+    g.draw_text(cx, top, spec().text);
     g.draw_set_halign(HAlign::Left);
     g.draw_set_alpha(1);
 }

@@ -55,6 +55,7 @@ public:
     void on_draw() override;
 
 private:
+    int toast() const;  // the backing that keeps the text legible over the menu
     NoticeId id_;
 };
 

@@ -39,10 +39,16 @@ RoomDef room(const char* name, double height, std::vector<Placement> instances, 
 // The 25 placed instances that the creation codes turn into the rows' buttons.
 void add_song_buttons(std::vector<Placement>& p) {
     for (int row = 1; row <= MenuSongButton::kRows; ++row) {
-        RowPlace at = row_place(row);
-        p.push_back({&kind_of<ObjTempatTombol>(), at.x, at.y,
+        RowPlace place = row_place(row);
+        p.push_back({&kind_of<ObjTempatTombol>(), place.x, place.y,
                      [row](Instance& i) { i.game().change(&i, MenuSongButton::kind(row)); }});
     }
+}
+
+// A waiting screen over a dark backdrop, with the title chip and the waves.
+template <class Screen>
+std::vector<Placement> waiting_placements() {
+    return {at<BackGround>(), at<BackgroundVersi2>(), at<Object72>(), at<Screen>()};
 }
 
 } // namespace
@@ -79,7 +85,6 @@ std::vector<Placement> menu_placements() {
     p.push_back(at<ObjInstanceActive>());
     p.push_back(at<ObjBkgMenu>());
     p.push_back(at<DrawBack>());
-    p.push_back(at<Object72>());
     p.push_back(at<ObjDrawJudul>());
     add_song_buttons(p);
     // The online list, the catalogue and the ads place their objects here.
@@ -95,14 +100,14 @@ void add_rooms(Game& game) {
     menu.setup = setup_room_menu;
     game.add_room(std::move(menu));
 
-    game.add_room(room("room_load_ads", kGuiHeight, {at<BackGround>(), at<BackgroundVersi2>(), at<LoadAds>()}, kDarkColour));
+    game.add_room(room("room_load_ads", kGuiHeight, waiting_placements<LoadAds>(), kDarkColour));
 
     // The song room's objects, its dark backdrop among them, are the lyric player's.
     RoomDef song_room = room("room3", player::kSongRoomHeight, player::song_room_placements(), kDarkColour);
     song_room.setup = setup_room3;
     game.add_room(std::move(song_room));
 
-    RoomDef back = room("room_load_ads5", kGuiHeight, {at<BackGround>(), at<BackgroundVersi2>(), at<LoadAds124>()}, kDarkColour);
+    RoomDef back = room("room_load_ads5", kGuiHeight, waiting_placements<LoadAds124>(), kDarkColour);
     back.setup = setup_room_load_ads5;
     game.add_room(std::move(back));
 }
