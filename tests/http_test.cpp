@@ -81,6 +81,7 @@ protected:
         {"/cut", Route{200, body(), "", 1 << 20}},
         {"/redirect", Route{302, "", "/file?dl=1"}},
         {"/tofile", Route{302, "", "file:///etc/hostname"}},
+        {"/stall", Route{200, body(), "", 0, true}},
     }};
     fs::path dir;
     std::unique_ptr<Storage> storage;
@@ -170,6 +171,16 @@ TEST_F(HttpTest, FailuresSendOneStatusMinusOneAndLeaveTheTargetAlone) {
     finish();
     EXPECT_EQ(read_file(storage->path_of("song1.ogg")), "old");
     EXPECT_EQ(listing(), std::vector<std::string>{"song1.ogg"});
+}
+
+TEST_F(HttpTest, AStalledTransferFails) {
+    // The stall limit shortened from 30 s so the test stays short.
+    http = std::make_unique<HttpCurl>(*storage, HttpOptions{1, 30});
+    http->set_sink(&sink);
+    double id = http->get_file(server.url("/stall"), "song2.ogg");
+    finish();
+    EXPECT_EQ(events_of(id, -1).size(), 1u);
+    EXPECT_TRUE(listing().empty());
 }
 
 TEST_F(HttpTest, NetworkQueryCanBeOverridden) {

@@ -18,12 +18,14 @@
 namespace lirik::testing {
 
 struct Route {
-    Route(int status_, std::string body_, std::string location_ = {}, long cut_after_ = -1)
-        : status(status_), body(std::move(body_)), location(std::move(location_)), cut_after(cut_after_) {}
+    Route(int status_, std::string body_, std::string location_ = {}, long cut_after_ = -1, bool stall_ = false)
+        : status(status_), body(std::move(body_)), location(std::move(location_)), cut_after(cut_after_),
+          stall(stall_) {}
     int status;
     std::string body;
     std::string location;  // a redirect's target
-    long cut_after;        // close the connection after this many body bytes; -1: send it all
+    long cut_after;        // stop after this many body bytes; -1: send it all
+    bool stall;            // then hold the connection open, silent, until the client goes (10 s at most)
 };
 
 class LoopbackServer {
@@ -102,6 +104,10 @@ private:
         head += "\r\n";
         size_t body = r.cut_after >= 0 ? std::min(r.body.size(), static_cast<size_t>(r.cut_after)) : r.body.size();
         if (send_all(c, head.data(), head.size())) send_all(c, r.body.data(), body);
+        for (int i = 0; r.stall && i < 200 && !stop_; ++i) {
+            pollfd p{c, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0 && ::recv(c, buf, sizeof buf, 0) <= 0) break;  // the client hung up
+        }
         ::shutdown(c, SHUT_RDWR);
         ::close(c);
     }
