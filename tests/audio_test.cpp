@@ -368,19 +368,25 @@ TEST_F(MixerTest, LoopingVoicesWrapAround) {
     EXPECT_LT(d.mixer.position(h), 0.2 + 1e-6);
 }
 
-TEST(MixerDevice, OpensSdlAt44100With1024FrameBuffers) {
+TEST(MixerDevice, OpensADeviceOrFallsBackToTheDummyDriver) {
+    // Without a sound card the dummy driver still pulls audio in real time,
+    // so positions advance and songs end.
+    const char* drivers[] = {"dummy", "no_such_driver"};
     const char* was = std::getenv("SDL_AUDIODRIVER");
     std::string old = was ? was : "";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AudioMixer m;
-    if (was) setenv("SDL_AUDIODRIVER", old.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
-    ASSERT_TRUE(m.device_open());
-    EXPECT_STREQ(m.driver(), "dummy");
-    double h = m.play(m.add_asset("tone", files().stereo44k), 0, false);
-    // The dummy driver pulls in real time; wait (bounded) until it has been heard.
-    for (int i = 0; i < 500 && m.position(h) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GT(m.position(h), 0);
+    for (const char* driver : drivers) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        AudioMixer m;
+        if (was) setenv("SDL_AUDIODRIVER", old.c_str(), 1);
+        else unsetenv("SDL_AUDIODRIVER");
+        ASSERT_TRUE(m.device_open());
+        EXPECT_STREQ(m.driver(), "dummy");
+        double h = m.play(m.add_asset("tone", files().stereo44k), 0, false);
+        // Bounded wait until the device has pulled past the first buffer.
+        for (int i = 0; i < 500 && m.position(h) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GT(m.position(h), 0);
+    }
 }
 
 // ---------------------------------------------------------------- the simulated clock
