@@ -51,7 +51,7 @@ const Family kDefaults[] = {
     {"berhasilvideo", 1, 20, 0},
 };
 
-class GlbalDefaults : public ::testing::Test {
+class ShellGlbalDefaults : public ::testing::Test {
 protected:
     void SetUp() override {
         // Whatever the values held before, a creation gives the defaults.
@@ -70,7 +70,7 @@ protected:
     RoomDriver d;
 };
 
-TEST_F(GlbalDefaults, EveryFamilyHasItsDefaultAndItsType) {
+TEST_F(ShellGlbalDefaults, EveryFamilyHasItsDefaultAndItsType) {
     const SharedState& g = d.game.global();
     for (const Family& f : kDefaults) {
         int from = f.from == 0 ? 0 : f.from, to = f.from == 0 ? 0 : f.to;
@@ -83,7 +83,7 @@ TEST_F(GlbalDefaults, EveryFamilyHasItsDefaultAndItsType) {
     }
 }
 
-TEST_F(GlbalDefaults, AllThirtyFiveSongFlagsAreFalse) {
+TEST_F(ShellGlbalDefaults, AllThirtyFiveSongFlagsAreFalse) {
     const SharedState& g = d.game.global();
     int n = 0;
     for (const auto& s : content::songs()) {
@@ -99,7 +99,7 @@ TEST_F(GlbalDefaults, AllThirtyFiveSongFlagsAreFalse) {
     EXPECT_EQ(g.get("brovat5"), Value(false));
 }
 
-TEST_F(GlbalDefaults, TextDefaultsNeverPassAsTrueOrAsTheCompletenessMark) {
+TEST_F(ShellGlbalDefaults, TextDefaultsNeverPassAsTrueOrAsTheCompletenessMark) {
     const SharedState& g = d.game.global();
     EXPECT_NE(g.get("algoritma100"), Value(500));  // the text "500" is not the number 500
     EXPECT_EQ(g.get("algoritma100"), Value("500"));
@@ -109,13 +109,13 @@ TEST_F(GlbalDefaults, TextDefaultsNeverPassAsTrueOrAsTheCompletenessMark) {
     EXPECT_EQ(g.get("ol100").text(), "false");
 }
 
-TEST_F(GlbalDefaults, LeavesTheValuesTheRoomsSetUpAlone) {
+TEST_F(ShellGlbalDefaults, LeavesTheValuesTheRoomsSetUpAlone) {
     const SharedState& g = d.game.global();
     for (const char* name : {"scrol100", "waktu", "gerak", "jalan", "panjang", "rekam"})
         EXPECT_EQ(g.get(name), Value(77)) << name;
 }
 
-TEST(Glbal, RewindsTheTwentyFiveSongSoundsToTheirStart) {
+TEST(ShellGlbal, RewindsTheTwentyFiveSongSoundsToTheirStart) {
     RoomDriver d;
     Audio& audio = d.game.audio();
     ASSERT_EQ(audio.asset_count(), 25);
@@ -128,7 +128,7 @@ TEST(Glbal, RewindsTheTwentyFiveSongSoundsToTheirStart) {
     }
 }
 
-TEST(Glbal, ReseedsTheRandomSourceAtEachCreation) {
+TEST(ShellGlbal, ReseedsTheRandomSourceAtEachCreation) {
     // With a fixed seed, each creation starts the same sequence again.
     RoomDriver d;
     d.game.create<ObjGlbal>(0, 0);

@@ -22,7 +22,7 @@ namespace {
 
 // The cover: drawn opaque for 26 frames (1.50 down to 1.00), fading over 49
 // (0.98 down to 0.02), destroyed in its 76th step; it stays at the view's top.
-TEST(MenuCover, FramesOfTheFadeIn) {
+TEST(ShellMenuCover, FramesOfTheFadeIn) {
     RoomDriver d(850, 3000, {{&kind_of<ObjBkgMenu>(), 0, 0, {}}});
     for (int step = 1; step <= 76; ++step) {
         d.game.view().y = 7.0 * step;
@@ -45,9 +45,9 @@ struct ScrollerStart {
     double room_height, stored, view;
 };
 
-class ScrollerCreation : public ::testing::TestWithParam<ScrollerStart> {};
+class ShellScrollerCreation : public ::testing::TestWithParam<ScrollerStart> {};
 
-TEST_P(ScrollerCreation, ClampsTheRememberedPositionAndPlacesTheView) {
+TEST_P(ShellScrollerCreation, ClampsTheRememberedPositionAndPlacesTheView) {
     const ScrollerStart c = GetParam();
     RoomDriver d(850, c.room_height);
     d.game.global().set("scrol100", c.stored);
@@ -57,11 +57,12 @@ TEST_P(ScrollerCreation, ClampsTheRememberedPositionAndPlacesTheView) {
 }
 
 // The upper clamp first, then the lower one, which wins in a room shorter than the view.
-INSTANTIATE_TEST_SUITE_P(Cases, ScrollerCreation,
+INSTANTIATE_TEST_SUITE_P(Cases, ShellScrollerCreation,
                          ::testing::Values(ScrollerStart{26200, 300, 300}, ScrollerStart{26200, -40, 0},
-                                           ScrollerStart{26200, 30000, 25700}, ScrollerStart{300, 100, 0}));
+                                           ScrollerStart{26200, 30000, 25700}, ScrollerStart{300, 100, 0}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
-TEST(Scroller, ATouchAlreadyDownWhenItIsCreatedNeverGivesATap) {
+TEST(ShellScroller, ATouchAlreadyDownWhenItIsCreatedNeverGivesATap) {
     RoomDriver d;
     d.press(400, 200);
     d.frames(1);
@@ -71,7 +72,7 @@ TEST(Scroller, ATouchAlreadyDownWhenItIsCreatedNeverGivesATap) {
     EXPECT_EQ(d.game.view().y, 0);
 }
 
-TEST(MenuButtons, TheTwentyFiveStandOverTheirLabelsAndOnlyTwoKeepTheirPlace) {
+TEST(ShellMenuButtons, TheTwentyFiveStandOverTheirLabelsAndOnlyTwoKeepTheirPlace) {
     AppDriver d;
     d.frames(2);
     ASSERT_EQ(d.game.room_name(), "room_menu");
@@ -98,7 +99,7 @@ TEST(MenuButtons, TheTwentyFiveStandOverTheirLabelsAndOnlyTwoKeepTheirPlace) {
     for (size_t i = 0; i + 1 < boxes.size(); ++i) EXPECT_LE(boxes[i].b, boxes[i + 1].t) << "rows " << i + 1;
 }
 
-TEST(MenuButtons, TheLastBuiltInRowEndsAboveTheFirstOnlineRow) {
+TEST(ShellMenuButtons, TheLastBuiltInRowEndsAboveTheFirstOnlineRow) {
     AppDriver d;
     d.frames(2);
     const Instance* last = d.game.find(MenuSongButton::kind(25));
@@ -106,7 +107,7 @@ TEST(MenuButtons, TheLastBuiltInRowEndsAboveTheFirstOnlineRow) {
     EXPECT_GT(kMenuHeight, 2041 + 80 * 300 + 40);
 }
 
-TEST(MenuLabels, TwentyFiveBlackLinesAtTheirRowsWithOneUnitMoreBetweenRowsThreeAndFour) {
+TEST(ShellMenuLabels, TwentyFiveBlackLinesAtTheirRowsWithOneUnitMoreBetweenRowsThreeAndFour) {
     AppDriver d;
     d.frames(2);
     for (const content::Song& s : content::songs()) {
@@ -123,7 +124,7 @@ TEST(MenuLabels, TwentyFiveBlackLinesAtTheirRowsWithOneUnitMoreBetweenRowsThreeA
     EXPECT_EQ(songs[24].label_y, 2026);
 }
 
-TEST(BottomBar, HeldAtTheViewsTopPlus470) {
+TEST(ShellBottomBar, HeldAtTheViewsTopPlus470) {
     RoomDriver d(850, 3000, {{&kind_of<ObjBgBawah>(), 0, 0, {}}});
     d.game.view().y = 1234;
     d.frames(1);
@@ -134,7 +135,7 @@ TEST(BottomBar, HeldAtTheViewsTopPlus470) {
     EXPECT_EQ(bar->box().b, 1234 + 500);
 }
 
-TEST(Reactivation, WakesSleepersWithinTwoHundredUnitsOfTheView) {
+TEST(ShellReactivation, WakesSleepersWithinTwoHundredUnitsOfTheView) {
     RoomDriver d(850, 5000, {{&kind_of<ObjInstanceActive>(), 0, 0, {}}});
     d.game.view().y = 1000;
     struct Case {
@@ -152,12 +153,12 @@ TEST(Reactivation, WakesSleepersWithinTwoHundredUnitsOfTheView) {
     for (size_t i = 0; i < sleepers.size(); ++i) EXPECT_EQ(sleepers[i]->active(), cases[i].wakes) << cases[i].y;
 }
 
-TEST(Object29, MovesUpTwoUnitsWhenCreated) {
+TEST(ShellObject29, MovesUpTwoUnitsWhenCreated) {
     RoomDriver d;
     EXPECT_EQ(d.game.create<Object29>(10, 100)->y, 98);
 }
 
-TEST(Painters, StayAtTheirPlaceOnTheScreenWhileTheViewMoves) {
+TEST(ShellPainters, StayAtTheirPlaceOnTheScreenWhileTheViewMoves) {
     RoomDriver d(850, 5000,
                  {{&kind_of<DrawBack>(), 0, 0, {}},
                   {&kind_of<Object72>(), 0, 0, {}},
@@ -188,7 +189,7 @@ TEST(Painters, StayAtTheirPlaceOnTheScreenWhileTheViewMoves) {
     }
 }
 
-TEST(BackGround, PicksOneOfTheTwoDarkBackdropsAndBothComeUp) {
+TEST(ShellBackGround, PicksOneOfTheTwoDarkBackdropsAndBothComeUp) {
     int picked82 = 0, picked94 = 0;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         RoomDriver d;

@@ -20,11 +20,11 @@ std::vector<std::string> lines_of(std::string_view text) {
     return out;
 }
 
-class NoticeFade : public ::testing::TestWithParam<int> {};
+class ShellNoticeFade : public ::testing::TestWithParam<int> {};
 
 // Every notice: 0.02 ... 0.98 (steps 1-49), 0.98 again (step 50), 0.96 ...
 // 0.02 (steps 51-98), a value next to 0 (step 99), gone in step 100.
-TEST_P(NoticeFade, DrawsTheFadeTableAndEndsInItsHundredthStep) {
+TEST_P(ShellNoticeFade, DrawsTheFadeTableAndEndsInItsHundredthStep) {
     const NoticeId id = static_cast<NoticeId>(GetParam());
     const NoticeSpec& spec = kNotices[GetParam()];
     RoomDriver d;
@@ -53,10 +53,10 @@ TEST_P(NoticeFade, DrawsTheFadeTableAndEndsInItsHundredthStep) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEight, NoticeFade, ::testing::Range(0, kNoticeCount),
+INSTANTIATE_TEST_SUITE_P(AllEight, ShellNoticeFade, ::testing::Range(0, kNoticeCount),
                          [](const auto& info) { return std::string(kNotices[info.param].name); });
 
-TEST(Notice, TextsAreTheSystemsOwnAndEachKindIsNamedAndLogged) {
+TEST(ShellNotice, TextsAreTheSystemsOwnAndEachKindIsNamedAndLogged) {
     const std::pair<const char*, const char*> expected[] = {
         {"obj_show_message", "File Sudah Di Download"},
         {"obj_show_gagal", "Download Gagal,Koneksi Anda Terlalu Selow"},
@@ -78,7 +78,7 @@ TEST(Notice, TextsAreTheSystemsOwnAndEachKindIsNamedAndLogged) {
     }
 }
 
-TEST(Notice, IsCentredOnTheViewAndSplitsAtTheHash) {
+TEST(ShellNotice, IsCentredOnTheViewAndSplitsAtTheHash) {
     RoomDriver d(1200, 3000);
     d.game.view().x = 100;
     d.game.view().y = 900;
@@ -105,7 +105,7 @@ TEST(Notice, IsCentredOnTheViewAndSplitsAtTheHash) {
     EXPECT_EQ(d.game.draw_state().alpha, 1);
 }
 
-TEST(Notice, NotReleasedNoticeIsGoneAtCreationWhileTheReleaseFlagIsZero) {
+TEST(ShellNotice, NotReleasedNoticeIsGoneAtCreationWhileTheReleaseFlagIsZero) {
     for (int flag : {0, 1}) {
         RoomDriver d;
         d.game.global().set("bisadownload100", flag);
@@ -116,7 +116,7 @@ TEST(Notice, NotReleasedNoticeIsGoneAtCreationWhileTheReleaseFlagIsZero) {
     }
 }
 
-TEST(Notice, OtherNoticesDoNotLookAtTheReleaseFlag) {
+TEST(ShellNotice, OtherNoticesDoNotLookAtTheReleaseFlag) {
     RoomDriver d;
     d.game.global().set("bisadownload100", 0);
     d.game.create<ObjShowMessage>(0, 0);
@@ -130,9 +130,9 @@ struct GiveWay {
     NoticeId notice, other;
 };
 
-class NoticeGivesWay : public ::testing::TestWithParam<GiveWay> {};
+class ShellNoticeGivesWay : public ::testing::TestWithParam<GiveWay> {};
 
-TEST_P(NoticeGivesWay, InTheFirstStepInWhichTheOtherExists) {
+TEST_P(ShellNoticeGivesWay, InTheFirstStepInWhichTheOtherExists) {
     const GiveWay c = GetParam();
     RoomDriver d;
     d.game.global().set("bisadownload100", 1);
@@ -145,11 +145,12 @@ TEST_P(NoticeGivesWay, InTheFirstStepInWhichTheOtherExists) {
     EXPECT_TRUE(d.game.exists(notice_kind(c.other)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, NoticeGivesWay,
+INSTANTIATE_TEST_SUITE_P(Rules, ShellNoticeGivesWay,
                          ::testing::Values(GiveWay{NoticeId::ShowMessage, NoticeId::ShowGagal},
-                                           GiveWay{NoticeId::TidakKonek, NoticeId::DataBlmAda}));
+                                           GiveWay{NoticeId::TidakKonek, NoticeId::DataBlmAda}),
+                         [](const auto& info) { return std::string(kNotices[static_cast<int>(info.param.notice)].name); });
 
-TEST(Notice, NoOtherPairGivesWay) {
+TEST(ShellNotice, NoOtherPairGivesWay) {
     // The download-failed notice does not give way to the download-done one, nor the
     // not-released to the offline one.
     RoomDriver d;

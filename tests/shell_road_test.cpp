@@ -157,9 +157,9 @@ struct Reopen {
     double view;    // where the view opens
 };
 
-class MenuReopens : public ::testing::TestWithParam<Reopen> {};
+class ShellMenuReopens : public ::testing::TestWithParam<Reopen> {};
 
-TEST_P(MenuReopens, AtTheRememberedPositionClampedToTheRoom) {
+TEST_P(ShellMenuReopens, AtTheRememberedPositionClampedToTheRoom) {
     AppDriver d;
     d.frames(2);
     d.game.global().set("scrol100", GetParam().stored);
@@ -169,9 +169,10 @@ TEST_P(MenuReopens, AtTheRememberedPositionClampedToTheRoom) {
     EXPECT_EQ(d.game.global().get("scrol100"), Value(GetParam().view));
 }
 
-INSTANTIATE_TEST_SUITE_P(Clamps, MenuReopens,
+INSTANTIATE_TEST_SUITE_P(Clamps, ShellMenuReopens,
                          ::testing::Values(Reopen{450, 450}, Reopen{-150, 0}, Reopen{kMenuHeight, kMenuHeight - 500},
-                                           Reopen{kMenuHeight - 500, kMenuHeight - 500}));
+                                           Reopen{kMenuHeight - 500, kMenuHeight - 500}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(ShellRoadInHand, AFreshStartOpensAtTheTopWhateverWasRemembered) {
     Driver d;

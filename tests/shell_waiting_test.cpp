@@ -19,7 +19,7 @@ int shown(const shell_test::Driver& d) {
     return which;
 }
 
-TEST(LoadAds, CyclesTheDotsFromTheFirstFrameCallsForTheAdAtThirtyAndLeavesAtThreeHundred) {
+TEST(ShellLoadAds, CyclesTheDotsFromTheFirstFrameCallsForTheAdAtThirtyAndLeavesAtThreeHundred) {
     RoomDriver d(850, 500, {{&kind_of<LoadAds>(), 0, 0, {}}});
     std::vector<int> seq;
     for (int f = 1; f <= 300; ++f) {
@@ -52,7 +52,7 @@ TEST(LoadAds, CyclesTheDotsFromTheFirstFrameCallsForTheAdAtThirtyAndLeavesAtThre
     EXPECT_EQ(ads, 1);
 }
 
-TEST(LoadAds, DrawsWhiteInFont5CentredBelowTheRoomsMiddleAndLeavesTheAlignmentLeft) {
+TEST(ShellLoadAds, DrawsWhiteInFont5CentredBelowTheRoomsMiddleAndLeavesTheAlignmentLeft) {
     RoomDriver d(850, 500, {{&kind_of<LoadAds>(), 0, 0, {}}});
     d.frames(1);
     auto items = d.texts(std::string(WaitingScreen::kTexts[0]));
@@ -66,7 +66,7 @@ TEST(LoadAds, DrawsWhiteInFont5CentredBelowTheRoomsMiddleAndLeavesTheAlignmentLe
     EXPECT_EQ(d.game.draw_state().colour, kWhite);
 }
 
-TEST(LoadAds124, DrawsAtFullAlphaInFrontAndReturnsToTheMenuAtOneHundred) {
+TEST(ShellLoadAds124, DrawsAtFullAlphaInFrontAndReturnsToTheMenuAtOneHundred) {
     RoomDriver d(850, 500, {{&kind_of<LoadAds124>(), 0, 0, {}}});
     EXPECT_EQ(d.game.find(kind_of<LoadAds124>())->depth, -1000);
     for (int f = 1; f <= 100; ++f) {
