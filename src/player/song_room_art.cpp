@@ -65,9 +65,9 @@ double sd_round_triangle(double x, double y, const std::array<double, 6>& v, dou
 }
 
 constexpr Rgba kClear{0, 0, 0, 0};
-constexpr Rgba kInk{0.06, 0.07, 0.16, 1};     // the backdrop's deepest blue
-constexpr Rgba kAmber{1.0, 0.70, 0.26, 1};    // the paused accent
-constexpr Rgba kAmberDeep{0.93, 0.50, 0.16, 1};
+// The app's violet accent lights the button while the song is paused.
+constexpr Rgba kViolet{0x6D / 255.0, 0x4A / 255.0, 1.0, 1};
+constexpr Rgba kPurple{0xB4 / 255.0, 0x4C / 255.0, 1.0, 1};
 
 template <class F>
 void each_pixel(uint32_t* px, int w, int h, F&& colour_at) {
@@ -86,7 +86,7 @@ void paint_pause_button(uint32_t* px, int frame) {
         double d = sd_circle(x, y, c, c, r);
         double t = (y - (c - r)) / (2 * r);  // 0 at the plate's top, 1 at its bottom
         Rgba plate = frame == 0 ? lerp(Rgba{1, 1, 1, 0.22}, Rgba{1, 1, 1, 0.10}, t)
-                                : lerp(kAmber, kAmberDeep, t);
+                                : lerp(kViolet, kPurple, t);
         plate.a *= coverage(d);
         out = over(plate, out);
         // A thin light rim catches the eye without a hard outline.
@@ -100,15 +100,13 @@ void paint_pause_icon(uint32_t* px, int frame) {
     const double c = kButtonSize / 2.0;
     each_pixel(px, kButtonSize, kButtonSize, [&](double x, double y) {
         double d;
-        Rgba ink;
+        Rgba ink{1, 1, 1, 1};
         if (frame == 0) {
             // Two rounded bars: the song plays, a tap pauses it.
             d = std::min(sd_round_box(x, y, c - 7, c, 4, 12, 2.5), sd_round_box(x, y, c + 7, c, 4, 12, 2.5));
-            ink = {1, 1, 1, 1};
         } else {
             // A rounded play triangle, nudged right to sit in the circle's optical centre.
             d = sd_round_triangle(x, y, {c - 8, c - 13, c + 14, c, c - 8, c + 13}, 2.5);
-            ink = kInk;
         }
         ink.a *= coverage(d);
         return ink.a > 0 ? ink : kClear;

@@ -7,7 +7,7 @@ namespace lirik::player {
 
 inline constexpr int kButtonSize = 64;
 
-// The pause button's plate: frame 0 playing (quiet glass), frame 1 paused (lit).
+// The pause button's plate: frame 0 playing (quiet glass), frame 1 paused (lit violet).
 int pause_button_sprite();
 // The pause-state icon: frame 0 the pause bars (playing), frame 1 the play
 // triangle (paused). Same size and origin as the button, to lie on it.

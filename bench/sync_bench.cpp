@@ -1,0 +1,237 @@
+// Lyric sync: plays a built-in song in the song room of the real app (the
+// window loop, the real mixer) on SDL's "disk" audio driver, which writes
+// what the device would play into a pipe we read. For each time mark it
+// compares when the mark's cue reached the device with when the frame that
+// shows the mark's line step was drawn.
+//
+//   sync_bench [benchmark options]
+//   LIRIK_SYNC_ROW   menu row of the song (default 16, the earliest first mark)
+//   LIRIK_SYNC_MARKS marks to measure (default 12; the run lasts until the last of them)
+//
+// Counters: median and worst skew in ms (positive: the line moves after the
+// cue reached the device), the earliest and latest skew, the marks measured,
+// and the most frames drawn from a cue's arrival up to its line step. By
+// the song clock's rule a step reader sees the clock one frame late, so the
+// line moves one to two frames after its cue, plus the device buffer that
+// the mixer's position allows for.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/services.h"
+#include "content/songs.h"
+#include "platform/game.h"
+#include "platform/sdl_backend.h"
+#include "player/lyric_object.h"
+#include "player/player.h"
+
+using namespace lirik;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+int env_int(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+// What the device was handed: the samples, and when each read of them arrived.
+struct DeviceTap {
+    struct Chunk {
+        size_t first_frame;  // stereo frame index of the chunk's start
+        double at;           // seconds since the run began
+    };
+    std::vector<float> left;  // channel 0
+    std::vector<Chunk> chunks;
+
+    // Seconds at which the device reached stereo frame `f`: its chunk's
+    // arrival plus its place in the chunk.
+    double reached(size_t f, double rate) const {
+        auto it = std::upper_bound(chunks.begin(), chunks.end(), f,
+                                   [](size_t v, const Chunk& c) { return v < c.first_frame; });
+        const Chunk& c = *std::prev(it);
+        return c.at + static_cast<double>(f - c.first_frame) / rate;
+    }
+};
+
+void read_device(const std::string& fifo, Clock::time_point t0, DeviceTap& tap) {
+    int fd = ::open(fifo.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    std::vector<char> buf(1 << 16);
+    std::vector<char> pending;
+    size_t frames = 0;
+    for (;;) {
+        ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n <= 0) break;
+        const double at = seconds_since(t0);
+        pending.insert(pending.end(), buf.begin(), buf.begin() + n);
+        const size_t frame_bytes = 2 * sizeof(float);
+        const size_t whole = pending.size() / frame_bytes;
+        if (whole == 0) continue;
+        tap.chunks.push_back({frames, at});
+        for (size_t i = 0; i < whole; ++i) {
+            float l;
+            std::memcpy(&l, pending.data() + i * frame_bytes, sizeof l);
+            tap.left.push_back(l);
+        }
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(whole * frame_bytes));
+        frames += whole;
+    }
+    ::close(fd);
+}
+
+// Cue onsets (frame indices): the second difference passes the bright cue and
+// all but drops the low, soft tune; an onset is where it first rises over a
+// share of its peak after a quiet stretch longer than a cue.
+std::vector<size_t> cue_onsets(const std::vector<float>& s, double rate) {
+    double peak = 0;
+    for (size_t i = 2; i < s.size(); ++i) peak = std::max(peak, std::fabs(s[i] - 2.0 * s[i - 1] + s[i - 2]));
+    const double threshold = 0.25 * peak;
+    const auto quiet = static_cast<size_t>(rate / 7);
+    std::vector<size_t> out;
+    size_t last_loud = 0;
+    bool any = false;
+    for (size_t i = 2; i < s.size(); ++i) {
+        if (std::fabs(s[i] - 2.0 * s[i - 1] + s[i - 2]) <= threshold) continue;
+        if (!any || i - last_loud > quiet) out.push_back(i - 2);
+        last_loud = i;
+        any = true;
+    }
+    return out;
+}
+
+// Drawn last in every frame: when the frame was drawn and where its view stood.
+struct Probe : Instance {
+    static constexpr const char* kName = "bench_sync_probe";
+    struct Shown {
+        double at;
+        double view_y;
+    };
+    static inline Clock::time_point t0;
+    static inline std::vector<Shown> shown;
+    static inline int marks_wanted = 0;
+    static inline double give_up = 0;
+    void on_create() override { depth = -1e12; }
+    void on_draw() override {
+        shown.push_back({seconds_since(t0), game().view().y});
+        // A little past the last measured step, or when the song stalls, end the run.
+        const bool done = game().view().y >= marks_wanted * player::kLineStep && ++after_ > 15;
+        if ((done || seconds_since(t0) > give_up) && !quit_sent_) {
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+            quit_sent_ = true;
+        }
+    }
+    int after_ = 0;
+    bool quit_sent_ = false;
+};
+
+void BM_LyricSync(benchmark::State& state) {
+    const int row = std::clamp(env_int("LIRIK_SYNC_ROW", 16), 1, 25);
+    const content::Song& song = content::songs()[static_cast<size_t>(row - 1)];
+    const int wanted = std::clamp(env_int("LIRIK_SYNC_MARKS", 12), 1, static_cast<int>(song.marks.size()));
+
+    const auto dir = std::filesystem::temp_directory_path() / ("lirik_sync_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "device.raw").string();
+    ::mkfifo(fifo.c_str(), 0600);
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy", 1);
+
+    std::vector<double> skews;
+    long frames_late = 0;
+    for (auto _ : state) {
+        DeviceTap tap;
+        const Clock::time_point t0 = Clock::now();
+        // The disk driver opens the pipe for writing when the mixer opens the device.
+        std::thread reader(read_device, fifo, t0, std::ref(tap));
+        {
+            Game game(app::desktop_services(dir / "storage", dir / "settings.ini"));
+            RoomDef room;
+            room.name = "room3";
+            room.height = player::kSongRoomHeight;
+            room.instances = player::song_room_placements();
+            room.instances.push_back({&kind_of<Probe>(), 0, 0, {}});
+            game.add_room(std::move(room));
+            for (const char* name : {"room_menu", "room_load_ads5"}) {
+                RoomDef r;
+                r.name = name;
+                game.add_room(std::move(r));
+            }
+            game.global()[song.flag] = true;
+            Probe::t0 = t0;
+            Probe::shown.clear();
+            Probe::marks_wanted = wanted;
+            Probe::give_up = song.marks[static_cast<size_t>(wanted - 1)] + 20;
+            game.start();
+            run_window(game);
+        }  // the mixer closes the device, the pipe ends
+        reader.join();
+
+        const double rate = 44100;
+        std::vector<size_t> onsets = cue_onsets(tap.left, rate);
+        if (onsets.size() < static_cast<size_t>(wanted)) {
+            state.SkipWithError(("found " + std::to_string(onsets.size()) + " cues, wanted " + std::to_string(wanted)).c_str());
+            break;
+        }
+        for (int k = 1; k <= wanted; ++k) {
+            // The cue's distance from the first one must be the marks' own.
+            double off = static_cast<double>(onsets[k - 1] - onsets[0]) / rate;
+            double want = song.marks[static_cast<size_t>(k - 1)] - song.marks[0];
+            if (std::fabs(off - want) > 0.01) {
+                state.SkipWithError(("cue " + std::to_string(k) + " is not where its mark is").c_str());
+                break;
+            }
+            auto step = std::find_if(Probe::shown.begin(), Probe::shown.end(),
+                                     [&](const Probe::Shown& s) { return s.view_y >= k * player::kLineStep; });
+            if (step == Probe::shown.end()) {
+                state.SkipWithError(("line step " + std::to_string(k) + " never shown").c_str());
+                break;
+            }
+            const double cue = tap.reached(onsets[k - 1], rate);
+            skews.push_back((step->at - cue) * 1000);
+            // Frames drawn after the cue reached the device, up to the one with the step.
+            frames_late = std::max(frames_late, std::count_if(Probe::shown.begin(), step + 1, [&](const Probe::Shown& s) {
+                                       return s.at >= cue;
+                                   }));
+        }
+    }
+    std::filesystem::remove_all(dir);
+    if (skews.empty()) return;
+    std::vector<double> sorted = skews;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
+                                            : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+    double worst = 0;
+    for (double s : skews) worst = std::max(worst, std::fabs(s));
+    state.counters["marks"] = static_cast<double>(skews.size());
+    state.counters["median_skew_ms"] = median;
+    state.counters["worst_skew_ms"] = worst;
+    state.counters["earliest_ms"] = sorted.front();
+    state.counters["latest_ms"] = sorted.back();
+    state.counters["worst_frames"] = static_cast<double>(frames_late);
+}
+
+} // namespace
+
+BENCHMARK(BM_LyricSync)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+BENCHMARK_MAIN();

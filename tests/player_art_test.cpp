@@ -1,0 +1,62 @@
+// The song room's painted art: sizes that line the icon up on the button,
+// opaque backdrop, soft (anti-aliased) edges.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/game.h"
+#include "platform/sprite.h"
+#include "player/song_room_art.h"
+
+using namespace lirik;
+using namespace lirik::player;
+
+namespace {
+
+std::vector<uint32_t> paint(int sprite, int frame) {
+    const SpriteDef& s = Sprites::get(sprite);
+    std::vector<uint32_t> px(static_cast<size_t>(s.width * s.height));
+    s.paint(px.data(), frame);
+    return px;
+}
+uint32_t alpha(uint32_t p) { return p >> 24; }
+
+TEST(SongRoomArt, TheIconLiesOnTheButtonAndBothHaveTwoFrames) {
+    const SpriteDef& button = Sprites::get(pause_button_sprite());
+    const SpriteDef& icon = Sprites::get(sprite5());
+    EXPECT_EQ(icon.name, "sprite5");
+    EXPECT_EQ(button.frames, 2);
+    EXPECT_EQ(icon.frames, 2);
+    EXPECT_EQ(button.width, icon.width);
+    EXPECT_EQ(button.height, icon.height);
+    EXPECT_EQ(button.xorigin, icon.xorigin);
+    EXPECT_EQ(button.yorigin, icon.yorigin);
+}
+
+TEST(SongRoomArt, ShapesHaveSoftEdgesAndTheFramesDiffer) {
+    for (int sprite : {pause_button_sprite(), sprite5()}) {
+        auto f0 = paint(sprite, 0), f1 = paint(sprite, 1);
+        EXPECT_NE(f0, f1);
+        for (const auto& px : {f0, f1}) {
+            int partial = 0, clear = 0;
+            for (uint32_t p : px) {
+                partial += alpha(p) > 0 && alpha(p) < 255;
+                clear += alpha(p) == 0;
+            }
+            EXPECT_GT(partial, 20) << Sprites::get(sprite).name;  // an edge of coverage, not a hard step
+            EXPECT_GT(clear, 0) << "corners stay see-through";
+        }
+    }
+}
+
+TEST(SongRoomArt, TheBackdropIsOpaqueAndDarkBehindWhiteText) {
+    auto px = paint(song_backdrop_sprite(), 0);
+    ASSERT_EQ(px.size(), 850u * 500u);
+    for (uint32_t p : px) {
+        ASSERT_EQ(alpha(p), 255u);
+        const uint32_t r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+        ASSERT_LT((r * 299 + g * 587 + b * 114) / 1000, 80u) << "too light for white text";
+    }
+}
+
+} // namespace
