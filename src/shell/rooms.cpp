@@ -40,8 +40,9 @@ RoomDef room(const char* name, double height, std::vector<Placement> instances, 
 void add_song_buttons(std::vector<Placement>& p) {
     for (int row = 1; row <= MenuSongButton::kRows; ++row) {
         RowPlace place = row_place(row);
+        const Kind& button = MenuSongButton::kind(row);
         p.push_back({&kind_of<ObjTempatTombol>(), place.x, place.y,
-                     [row](Instance& i) { i.game().change(&i, MenuSongButton::kind(row)); }});
+                     [&button](Instance& i) { i.game().change(&i, button); }});
     }
 }
 
