@@ -77,6 +77,17 @@ int box_sprite() {
     return id;
 }
 
+// Alarms 0, 1, 2 hand over to each other every 5 frames.
+struct Chain : Instance {
+    static constexpr const char* kName = "test_chain";
+    std::vector<std::pair<long, int>> fired;
+    void on_create() override { alarm[0] = 1; }
+    void on_alarm(int n) override {
+        fired.emplace_back(game().frame(), n);
+        alarm[(n + 1) % 3] = 5;
+    }
+};
+
 struct Button : Instance {
     static constexpr const char* kName = "test_button";
     int pressed = 0, released = 0;
@@ -204,6 +215,14 @@ TEST_F(FrameTest, DeactivatedInstancesStandStillAndResume) {
     frames(1);
     EXPECT_EQ(s->fired, 1);
     EXPECT_EQ(s->steps, 5);
+}
+
+TEST_F(FrameTest, AnAlarmChainKeepsItsFullPeriods) {
+    game.add_room(room("r", {{&kind_of<Chain>(), 0, 0}}));
+    game.start();
+    frames(17);
+    auto* c = game.find<Chain>();
+    EXPECT_EQ(c->fired, (std::vector<std::pair<long, int>>{{1, 0}, {6, 1}, {11, 2}, {16, 0}}));
 }
 
 TEST_F(FrameTest, DeactivationByRegionAndOverlap) {

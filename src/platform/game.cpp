@@ -222,9 +222,12 @@ void Game::deliver_async() {
 
 void Game::run_alarms() {
     each_active([&](Instance& i) {
+        // An alarm that an alarm event of this phase sets starts counting
+        // in the next frame, so a chain of alarms keeps its full periods.
+        const auto armed = i.alarm;
         for (int n = 0; n < kAlarmCount; ++n) {
             if (!dispatch_ok(&i)) return;
-            if (i.alarm[n] > 0 && --i.alarm[n] == 0) {
+            if (armed[n] > 0 && i.alarm[n] == armed[n] && --i.alarm[n] == 0) {
                 i.alarm[n] = -1;
                 i.on_alarm(n);
             }
