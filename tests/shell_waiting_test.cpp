@@ -31,7 +31,7 @@ TEST(ShellLoadAds, CyclesTheDotsFromTheFirstFrameCallsForTheAdAtThirtyAndLeavesA
     }
     EXPECT_EQ(d.game.room_name(), "room3");
     EXPECT_EQ(seq.front(), 1);
-    // One text in every frame, in the order 1, 2, 3, 1, ...; each for at least 14 frames.
+    // One text in every frame, in the order 1, 2, 3, 1, ...; each for the 15 frames of its alarm.
     std::vector<std::pair<int, int>> runs;
     for (int s : seq) {
         ASSERT_NE(s, 0);
@@ -40,10 +40,7 @@ TEST(ShellLoadAds, CyclesTheDotsFromTheFirstFrameCallsForTheAdAtThirtyAndLeavesA
     }
     for (size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].first, static_cast<int>(i % 3) + 1);
-        if (i + 1 < runs.size()) {
-            EXPECT_GE(runs[i].second, 14) << "run " << i;
-            EXPECT_LE(runs[i].second, 15) << "run " << i;
-        }
+        if (i + 1 < runs.size()) EXPECT_EQ(runs[i].second, 15) << "run " << i;
     }
     EXPECT_EQ(d.count("30 ad show_interstitial"), 1);
     EXPECT_EQ(d.count("300 room room3"), 1);
