@@ -1,7 +1,6 @@
-// Roads through the app's own rooms on the headless services: lirik-sim
-// scripts (tests/roads/player_*.sim, each "#> TEXT" expecting an output
-// line containing TEXT after the previous match, each "#! TEXT" forbidding
-// one), and roads that need the game in hand, frame by frame.
+// Player roads through the app's own rooms that need the game in hand,
+// frame by frame (the scripted ones are under tests/roads/ and run in
+// road_scripts_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,52 +33,6 @@ sim::Options options() {
     opt.seed = 11;
     return opt;
 }
-
-// --- scripts
-
-std::vector<std::filesystem::path> road_scripts() {
-    std::vector<std::filesystem::path> out;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(LIRIK_TEST_DIR) / "roads")) {
-        std::string name = e.path().filename().string();
-        if (name.rfind("player_", 0) == 0 && e.path().extension() == ".sim") out.push_back(e.path());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-class PlayerRoad : public ::testing::TestWithParam<std::filesystem::path> {};
-
-TEST_P(PlayerRoad, OutputMeetsTheScriptsExpectations) {
-    std::ifstream file(GetParam());
-    ASSERT_TRUE(file) << GetParam();
-    std::stringstream script;
-    script << file.rdbuf();
-    std::vector<std::string> expect, forbid;
-    std::istringstream lines(script.str());
-    for (std::string l; std::getline(lines, l);) {
-        if (l.rfind("#> ", 0) == 0) expect.push_back(l.substr(3));
-        if (l.rfind("#! ", 0) == 0) forbid.push_back(l.substr(3));
-    }
-    ASSERT_FALSE(expect.empty()) << "a road without expectations";
-
-    std::istringstream in(script.str());
-    std::ostringstream out, err;
-    ASSERT_EQ(app::run_script(in, out, err, options()), 0) << err.str() << out.str();
-    std::vector<std::string> output;
-    std::istringstream os(out.str());
-    for (std::string l; std::getline(os, l);) output.push_back(l);
-    size_t at = 0;
-    for (const std::string& e : expect) {
-        while (at < output.size() && output[at].find(e) == std::string::npos) ++at;
-        ASSERT_LT(at, output.size()) << "expected, in order: " << e << "\n--- output:\n" << out.str();
-        ++at;
-    }
-    for (const std::string& f : forbid)
-        for (const std::string& o : output) EXPECT_EQ(o.find(f), std::string::npos) << "forbidden: " << f;
-}
-
-INSTANTIATE_TEST_SUITE_P(Scripts, PlayerRoad, ::testing::ValuesIn(road_scripts()),
-                         [](const auto& info) { return info.param.stem().string(); });
 
 // --- in hand
 

@@ -1,7 +1,5 @@
-// Road tests: lirik-sim scripts over the app's rooms (tests/roads/shell_*.sim),
-// each line "#> TEXT" expecting an output line containing TEXT after the
-// previous match, each "#! TEXT" forbidding any such line; and roads that
-// need the game in hand.
+// Shell roads that need the game in hand (the scripted ones are under
+// tests/roads/ and run in road_scripts_test.cpp).
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,63 +20,6 @@ using shell_test::AppDriver;
 using shell_test::Driver;
 
 namespace {
-
-std::vector<std::filesystem::path> road_scripts() {
-    std::vector<std::filesystem::path> out;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(LIRIK_TEST_DIR) / "roads")) {
-        std::string name = e.path().filename().string();
-        if (name.rfind("shell_", 0) == 0 && e.path().extension() == ".sim") out.push_back(e.path());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-class ShellRoad : public ::testing::TestWithParam<std::filesystem::path> {};
-
-TEST_P(ShellRoad, OutputMeetsTheScriptsExpectations) {
-    std::ifstream file(GetParam());
-    ASSERT_TRUE(file) << GetParam();
-    std::stringstream script;
-    script << file.rdbuf();
-
-    std::vector<std::string> expect, forbid, shots;
-    std::istringstream lines(script.str());
-    for (std::string l; std::getline(lines, l);) {
-        if (l.rfind("#> ", 0) == 0) expect.push_back(l.substr(3));
-        if (l.rfind("#! ", 0) == 0) forbid.push_back(l.substr(3));
-        if (l.rfind("shot ", 0) == 0) shots.push_back(l.substr(5));
-    }
-    ASSERT_FALSE(expect.empty()) << "a road without expectations";
-
-    // Shots go to docs/ of the folder the script runs in: a scratch one here.
-    const sim::Options opt = shell_test::options();
-    const std::filesystem::path scratch = opt.storage / "run";
-    std::filesystem::create_directories(scratch / "docs");
-    const std::filesystem::path was = std::filesystem::current_path();
-    std::filesystem::current_path(scratch);
-    std::istringstream in(script.str());
-    std::ostringstream out, err;
-    int status = app::run_script(in, out, err, opt);
-    std::filesystem::current_path(was);
-    ASSERT_EQ(status, 0) << err.str() << out.str();
-    for (const std::string& shot : shots) EXPECT_GT(std::filesystem::file_size(scratch / shot), 1000u) << shot;
-
-    std::vector<std::string> output;
-    std::istringstream os(out.str());
-    for (std::string l; std::getline(os, l);) output.push_back(l);
-    size_t at = 0;
-    for (const std::string& e : expect) {
-        while (at < output.size() && output[at].find(e) == std::string::npos) ++at;
-        ASSERT_LT(at, output.size()) << "expected, in order: " << e << "\n--- output:\n" << out.str();
-        ++at;
-    }
-    for (const std::string& f : forbid)
-        for (const std::string& o : output) EXPECT_EQ(o.find(f), std::string::npos) << "forbidden: " << f;
-}
-
-INSTANTIATE_TEST_SUITE_P(Scripts, ShellRoad, ::testing::ValuesIn(road_scripts()), [](const auto& info) {
-    return info.param.stem().string();
-});
 
 // Screen y (view at the top) of a row's card middle.
 double row_screen_y(int row) { return content::songs()[static_cast<size_t>(row - 1)].label_y + 14; }
