@@ -5,7 +5,7 @@
 // tune keeps to low frequencies and soft attacks so that the bells stand
 // out, to the ear and to the tests. The sound lasts until 8 s after the
 // last mark; 22,050 Hz mono Ogg Vorbis. The menu row varies key and tempo.
-#include <vorbis/vorbisenc.h>
+#include "ogg_encoder.h"
 
 #include <cerrno>
 #include <cmath>
@@ -110,66 +110,10 @@ void add_cue(std::vector<float>& out, double at) {
 }
 
 void encode(const std::vector<float>& pcm, int row, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.3f) != 0) throw std::runtime_error("vorbis_encode_init_vbr failed");
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_comment_add_tag(&vc, "ENCODER", "lirik gen_audio");
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 0x6c69726b + row);  // fixed serial: the same marks give the same file
-    bool ok = true;
-    auto write_page = [&](const ogg_page& og) {
-        ok = ok && std::fwrite(og.header, 1, og.header_len, f) == static_cast<size_t>(og.header_len) &&
-             std::fwrite(og.body, 1, og.body_len, f) == static_cast<size_t>(og.body_len);
-    };
-    ogg_packet header, comments, codebooks;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &codebooks);
-    ogg_page og;
-    while (ogg_stream_flush(&os, &og)) write_page(og);
-
-    const size_t chunk = 4096;
-    size_t done = 0;
-    bool eos = false;
-    while (!eos) {
-        size_t n = std::min(chunk, pcm.size() - done);
-        if (n == 0) {
-            vorbis_analysis_wrote(&vd, 0);
-        } else {
-            float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            std::memcpy(buf[0], pcm.data() + done, n * sizeof(float));
-            vorbis_analysis_wrote(&vd, static_cast<int>(n));
-            done += n;
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet op;
-            while (vorbis_bitrate_flushpacket(&vd, &op)) {
-                ogg_stream_packetin(&os, &op);
-                while (ogg_stream_pageout(&os, &og)) {
-                    write_page(og);
-                    if (ogg_page_eos(&og)) eos = true;
-                }
-            }
-        }
-    }
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) throw std::runtime_error("write failed: " + path);
+    // A fixed serial per row: the same marks give the same file.
+    bool ok = lirik::ogg::write(path, kRate, 1, static_cast<long>(pcm.size()),
+                                [&](int, long i) { return pcm[static_cast<size_t>(i)]; }, 0x6c69726b + row);
+    if (!ok) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
 }
 
 } // namespace
