@@ -2,6 +2,7 @@
 #include <set>
 
 #include "platform/fonts.h"
+#include "player/kembali_kemenu.h"
 #include "player/lyric_object.h"
 #include "player/musik_1.h"
 #include "player/obj_panggil.h"
@@ -95,7 +96,7 @@ TEST_P(SongStart, TheFlaggedSongStartsInTheFirstFrameBeforeTheSteps) {
     ASSERT_NE(kind, nullptr);
     EXPECT_EQ(game->count(*kind), 1);
     // The end watch's first step already heard the song: no return timer.
-    EXPECT_FALSE(game->exists(*Kinds::find("kembali_kemenu")));
+    EXPECT_FALSE(game->exists<player::KembaliKemenu>());
     frames(30);
     EXPECT_EQ(audio->plays.size(), 1u) << "the song start runs once";
 }
