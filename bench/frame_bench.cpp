@@ -69,6 +69,19 @@ void BM_Layout48Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_Layout48Lines)->Unit(benchmark::kMicrosecond);
 
+// The first frame of a text: measured and wrapped anew.
+void BM_Layout48LinesFirstTime(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < 48; ++i) text += "aku berjalan di bawah hujan sore yang panjang\r\n";
+    long n = 0;
+    for (auto _ : state) {
+        std::string fresh = text + std::to_string(n++);
+        auto placed = place_text(0, fresh, 425, 310, 50, 845, 1, 1, HAlign::Centre, VAlign::Top);
+        benchmark::DoNotOptimize(placed);
+    }
+}
+BENCHMARK(BM_Layout48LinesFirstTime)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
