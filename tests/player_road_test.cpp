@@ -14,25 +14,13 @@
 #include "player/obj_background_kembali.h"
 #include "player/obj_draw_pause.h"
 #include "player/player.h"
+#include "shell_support.h"
 
 using namespace lirik;
 
 namespace {
 
 const content::Song& song_of_row(int row) { return content::songs().at(static_cast<size_t>(row - 1)); }
-
-sim::Options options() {
-    sim::Options opt;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '-';
-    opt.storage = std::filesystem::temp_directory_path() / ("lirik-player-road-" + name);
-    std::filesystem::remove_all(opt.storage);
-    std::filesystem::create_directories(opt.storage);
-    opt.seed = 11;
-    return opt;
-}
 
 // --- in hand
 
@@ -42,7 +30,7 @@ struct App {
     std::vector<std::string> log;
     FrameInput in;
 
-    App() : game(app::headless_services(options())) {
+    App() : game(app::headless_services(shell_test::options())) {
         game.set_fixed_seed(11);
         game.on_log = [this](std::string_view line) { log.emplace_back(line); };
         app::add_rooms(game);
