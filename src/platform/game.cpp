@@ -39,11 +39,6 @@ void Game::goto_next_room() {
     if (room_index_ + 1 < rooms_.size()) pending_ = room_index_ + 1;
 }
 
-std::optional<std::string> Game::pending_room() const {
-    if (!pending_) return std::nullopt;
-    return rooms_[*pending_]->name;
-}
-
 void Game::leave_room() {
     // Instances end with their room; they run no destroy event.
     for (auto& i : instances_) {

@@ -86,7 +86,6 @@ public:
     // the frame; the rest of the requesting event, and of the frame, runs.
     void goto_room(std::string_view name);
     void goto_next_room();
-    std::optional<std::string> pending_room() const;
 
     // --- instances
     Instance* create(const Kind& kind, double x, double y);

@@ -1,6 +1,5 @@
 #pragma once
 // The shared state: one flat record of named values that outlives rooms.
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,8 +21,6 @@ public:
     static std::string fam(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
     const Value& get(std::string_view prefix, int n) const { return get(fam(prefix, n)); }
     void set(std::string_view prefix, int n, Value v) { set(fam(prefix, n), std::move(v)); }
-
-    std::map<std::string, Value> snapshot() const { return {values_.begin(), values_.end()}; }
 
 private:
     struct Hash {
