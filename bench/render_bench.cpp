@@ -30,15 +30,8 @@ DrawList lyric_frame(double spacing) {
     for (int i = 0; i < kLines; ++i) {
         std::string line;
         for (int k = 0; line.size() < 40; ++k) line += std::string(words[(i + k * 3) % 10]) + " ";
-        DrawItem it;
-        it.kind = DrawItem::Kind::Text;
-        it.font = 0;
-        it.x = 15;
-        it.y = 20 + i * spacing;
-        it.text = line;
-        it.colour = i % 4 == 0 ? Colour{255, 220, 0} : kWhite;
-        it.alpha = i % 5 == 0 ? 0.6 : 1;
-        list.items.push_back(std::move(it));
+        list.items.push_back(DrawItem::line(15, 20 + i * spacing, line, 0,
+                                            i % 4 == 0 ? Colour{255, 220, 0} : kWhite, i % 5 == 0 ? 0.6 : 1));
     }
     return list;
 }

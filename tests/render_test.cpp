@@ -69,28 +69,11 @@ private:
 };
 
 DrawItem rect(double x, double y, double w, double h, Colour c, bool screen = false, double alpha = 1) {
-    DrawItem it;
-    it.kind = DrawItem::Kind::Rect;
-    it.x = x;
-    it.y = y;
-    it.w = w;
-    it.h = h;
-    it.colour = c;
-    it.screen = screen;
-    it.alpha = alpha;
-    return it;
+    return DrawItem::rect(x, y, w, h, c, alpha, screen);
 }
 
 DrawItem text(double x, double y, std::string s, int font = 0, Colour c = kWhite, double alpha = 1) {
-    DrawItem it;
-    it.kind = DrawItem::Kind::Text;
-    it.x = x;
-    it.y = y;
-    it.text = std::move(s);
-    it.font = font;
-    it.colour = c;
-    it.alpha = alpha;
-    return it;
+    return DrawItem::line(x, y, std::move(s), font, c, alpha);
 }
 
 // A 10 by 10 sprite with its origin in the middle: frame 0 red, frame 1 green, frame 2 opaque white.

@@ -40,7 +40,9 @@ TEST(ShellLoadAds, CyclesTheDotsFromTheFirstFrameCallsForTheAdAtThirtyAndLeavesA
     }
     for (size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].first, static_cast<int>(i % 3) + 1);
-        if (i + 1 < runs.size()) EXPECT_EQ(runs[i].second, 15) << "run " << i;
+        if (i + 1 < runs.size()) {
+            EXPECT_EQ(runs[i].second, 15) << "run " << i;
+        }
     }
     EXPECT_EQ(d.count("30 ad show_interstitial"), 1);
     EXPECT_EQ(d.count("300 room room3"), 1);

@@ -13,30 +13,14 @@ constexpr Colour kPanel{24, 24, 28};
 constexpr Colour kButton{220, 220, 220};
 constexpr Colour kBannerColour{60, 60, 70};
 
-DrawItem rect(double x, double y, double w, double h, Colour c) {
-    DrawItem it;
-    it.kind = DrawItem::Kind::Rect;
-    it.screen = true;
-    it.x = x;
-    it.y = y;
-    it.w = w;
-    it.h = h;
-    it.colour = c;
-    return it;
-}
+DrawItem rect(double x, double y, double w, double h, Colour c) { return DrawItem::rect(x, y, w, h, c, 1, true); }
 
 // A line of text centred on (cx, cy).
 DrawItem text(std::string s, int font, double cx, double cy, Colour c) {
     const Fonts& f = Fonts::shared();
-    DrawItem it;
-    it.kind = DrawItem::Kind::Text;
-    it.screen = true;
-    it.font = font;
-    it.colour = c;
-    it.x = std::round(cx - f.width(font, s) / 2);
-    it.y = std::round(cy - f.line_height(font) / 2);
-    it.text = std::move(s);
-    return it;
+    double x = std::round(cx - f.width(font, s) / 2);
+    double y = std::round(cy - f.line_height(font) / 2);
+    return DrawItem::line(x, y, std::move(s), font, c, 1, true);
 }
 
 } // namespace

@@ -28,6 +28,32 @@ struct DrawItem {
     int frame = 0;
     int font = 0;
     std::string text;  // one laid-out line
+
+    static DrawItem rect(double x, double y, double w, double h, Colour c, double alpha = 1, bool screen = false) {
+        DrawItem it;
+        it.kind = Kind::Rect;
+        it.x = x;
+        it.y = y;
+        it.w = w;
+        it.h = h;
+        it.colour = c;
+        it.alpha = alpha;
+        it.screen = screen;
+        return it;
+    }
+    static DrawItem line(double x, double y, std::string text, int font, Colour c, double alpha = 1,
+                         bool screen = false) {
+        DrawItem it;
+        it.kind = Kind::Text;
+        it.x = x;
+        it.y = y;
+        it.text = std::move(text);
+        it.font = font;
+        it.colour = c;
+        it.alpha = alpha;
+        it.screen = screen;
+        return it;
+    }
 };
 
 struct ViewRect {

@@ -345,16 +345,9 @@ void Game::draw_text_ext_transformed(double x, double y, std::string_view text, 
     double a = std::clamp(draw_.alpha, 0.0, 1.0);
     for (PlacedLine& l : place_text(draw_.font, text, x, y, sep, w, xs, ys, draw_.halign, draw_.valign)) {
         if (l.text.empty()) continue;
-        DrawItem it;
-        it.kind = DrawItem::Kind::Text;
-        it.x = l.x;
-        it.y = l.y;
+        DrawItem it = DrawItem::line(l.x, l.y, std::move(l.text), draw_.font, draw_.colour, a);
         it.xscale = xs;
         it.yscale = ys;
-        it.alpha = a;
-        it.colour = draw_.colour;
-        it.font = draw_.font;
-        it.text = std::move(l.text);
         list_.items.push_back(std::move(it));
     }
 }
@@ -381,15 +374,7 @@ void Game::draw_self(const Instance& inst) {
 }
 
 void Game::draw_rect(double x, double y, double w, double h, Colour c, double alpha) {
-    DrawItem it;
-    it.kind = DrawItem::Kind::Rect;
-    it.x = x;
-    it.y = y;
-    it.w = w;
-    it.h = h;
-    it.colour = c;
-    it.alpha = std::clamp(alpha, 0.0, 1.0);
-    list_.items.push_back(std::move(it));
+    list_.items.push_back(DrawItem::rect(x, y, w, h, c, std::clamp(alpha, 0.0, 1.0)));
 }
 
 // --- random numbers
