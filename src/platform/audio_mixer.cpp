@@ -228,6 +228,7 @@ void AudioMixer::fill(float* out, int frames) {
             if (v.state == VoiceState::Playing && !v.paused) {
                 int n = v.ring.mix_into(out, frames, g0, g1, frames);
                 v.mixed += static_cast<uint64_t>(n);
+                if (n < frames && !v.decoded_end) ++underruns_;
                 if (n < frames && v.decoded_end && v.ring.size() == 0) {
                     v.state = VoiceState::Ended;
                     v.end_frame = handed_ + static_cast<uint64_t>(n);
@@ -237,25 +238,42 @@ void AudioMixer::fill(float* out, int frames) {
             v.record(h);
         }
         last_gain_ = volume_;
-        last_block_start_ = handed_;
-        last_block_frames_ = frames;
-        last_callback_time_ = t;
+        // The device is now taking this block, so it hears the one a buffer before.
+        const double count = static_cast<double>(handed_) - kBufferFrames;
+        const double predicted = clock_frame_ + (t - clock_time_) * kRate;
+        if (handed_ == 0 || std::fabs(count - predicted) > kResetFrames) clock_frame_ = count;
+        else clock_frame_ = predicted + (count - predicted) * kSlew;
+        clock_time_ = t;
         handed_ += static_cast<uint64_t>(frames);
     }
     for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     wake_.notify_one();
 }
 
+// Between callbacks the clock runs on. A voice's position cannot pass what
+// was handed over; the clock itself may run a buffer beyond it, so a
+// back-end that asks for two blocks at a time is followed without a stall.
 double AudioMixer::heard_frame() const {
     if (handed_ == 0) return -kBufferFrames;
-    double elapsed = std::max(0.0, now() - last_callback_time_);
-    double played = std::min(elapsed * kRate, static_cast<double>(last_block_frames_));
-    return static_cast<double>(last_block_start_) + played - kBufferFrames;
+    double elapsed = std::max(0.0, now() - clock_time_);
+    double f = std::min(clock_frame_ + elapsed * kRate, static_cast<double>(handed_) + kBufferFrames);
+    last_heard_ = std::max(last_heard_, f);
+    return last_heard_;
 }
 
 double AudioMixer::voice_seconds(const Voice& v, double heard) const {
     if (v.state == VoiceState::Opening || v.state == VoiceState::Failed) return 0;
     double s = v.start + v.mixed_at(heard) / kRate;
+    if (v.loop && v.length > 0) return std::fmod(s, v.length);
+    return std::min(s, v.length);
+}
+
+double AudioMixer::reported_seconds(const Voice& v, double heard) const {
+    double s = voice_seconds(v, heard);
+    // Not yet heard, or paused: where it is heard.
+    bool running = v.state == VoiceState::Playing || v.state == VoiceState::Ended;
+    if (!running || v.paused || v.mixed_at(heard) <= 0) return s;
+    s = v.start + v.mixed_at(heard) / kRate + kLead;
     if (v.loop && v.length > 0) return std::fmod(s, v.length);
     return std::min(s, v.length);
 }
@@ -418,7 +436,7 @@ void AudioMixer::remove_voices(Pred pred) {
                 continue;
             }
             v.removed = true;
-            remember(v.handle, voice_seconds(v, heard));
+            remember(v.handle, reported_seconds(v, heard));  // keeps reading what it read
             lines.emplace_back(v.state == VoiceState::Failed ? "sound failed" : "sound stop", v.name);
             gone.push_back(*it);
             it = voices_.erase(it);
@@ -430,7 +448,7 @@ void AudioMixer::remove_voices(Pred pred) {
 double AudioMixer::position(double handle) const {
     std::lock_guard lk(mu_);
     for (const VoicePtr& v : voices_)
-        if (v->handle == handle) return voice_seconds(*v, heard_frame());
+        if (v->handle == handle) return reported_seconds(*v, heard_frame());
     return remembered(handle);
 }
 
@@ -485,8 +503,13 @@ std::vector<Audio::VoiceInfo> AudioMixer::voices() const {
     std::vector<VoiceInfo> out;
     double heard = heard_frame();
     for (const VoicePtr& v : voices_)
-        if (v->state != VoiceState::Failed) out.push_back({v->name, voice_seconds(*v, heard), v->paused});
+        if (v->state != VoiceState::Failed) out.push_back({v->name, reported_seconds(*v, heard), v->paused});
     return out;
+}
+
+long AudioMixer::underruns() const {
+    std::lock_guard lk(mu_);
+    return underruns_;
 }
 
 } // namespace lirik
