@@ -7,11 +7,46 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace lirik {
 
 namespace {
+
+// The sound libraries under SDL print pages of their own when no card is
+// there; while a device is being looked for, their stderr goes nowhere
+// and we say what came of it in one line.
+class QuietStderr {
+public:
+    QuietStderr() {
+#if defined(__unix__)
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+#endif
+    }
+    ~QuietStderr() {
+#if defined(__unix__)
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 constexpr int kChunkFrames = 1024;  // the decoder tops a buffer up once this much is free
 constexpr int kDecodeFrames = 4096;  // most decoded per voice per pass, so voices take turns
@@ -184,11 +219,17 @@ void AudioMixer::open_device() {
     want.callback = &AudioMixer::callback;
     want.userdata = this;
     // SDL converts to whatever the hardware wants, so we always mix at kRate.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        sdl_audio_ = true;
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    std::string why;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            sdl_audio_ = true;
+            device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        }
+        if (!device_) why = SDL_GetError();
     }
     if (!device_) {
+        std::fprintf(stderr, "lirik: no sound device (%s); playing silently\n", why.empty() ? "none found" : why.c_str());
         // No sound card: the dummy driver still runs the callback in real
         // time, so positions advance and songs end as they should.
         if (sdl_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
