@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "app/services.h"
-#include "platform/audio_mixer.h"
+#include "platform/sdl/audio_mixer.h"
 #include "content/songs.h"
 #include "platform/game.h"
 #include "platform/sdl/sdl_backend.h"
