@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 
+#include "online_list/online_list.h"
 #include "player/player.h"
 #include "shell/back_ground.h"
 #include "shell/backdrop_painter.h"
@@ -14,6 +15,7 @@
 #include "shell/obj_scroll.h"
 #include "shell/obj_tempat_tombol.h"
 #include "shell/object90.h"
+#include "timing/timing.h"
 
 namespace lirik::shell {
 
@@ -89,6 +91,7 @@ std::vector<Placement> menu_placements() {
     p.push_back(at<ObjDrawJudul>());
     add_song_buttons(p);
     // The online list, the catalogue and the ads place their objects here.
+    for (Placement& q : online_list::menu_placements()) p.push_back(std::move(q));
     return p;
 }
 
@@ -104,7 +107,10 @@ void add_rooms(Game& game) {
     game.add_room(room("room_load_ads", kGuiHeight, waiting_placements<LoadAds>(), kDarkColour));
 
     // The song room's objects, its dark backdrop among them, are the lyric player's.
-    RoomDef song_room = room("room3", player::kSongRoomHeight, player::song_room_placements(), kDarkColour);
+    // The timing table is loaded first, before anything reads it.
+    std::vector<Placement> song = timing::song_room_placements();
+    for (Placement& q : player::song_room_placements()) song.push_back(std::move(q));
+    RoomDef song_room = room("room3", player::kSongRoomHeight, std::move(song), kDarkColour);
     song_room.setup = setup_room3;
     game.add_room(std::move(song_room));
 

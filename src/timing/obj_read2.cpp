@@ -1,0 +1,42 @@
+#include "timing/obj_read2.h"
+
+#include <string>
+
+#include "platform/storage.h"
+
+namespace lirik::timing {
+
+namespace {
+
+// Chosen-song flag of song n, and the k-th time mark of the table.
+std::string chosen(int n) { return SharedState::fam("ol", n); }
+std::string mark(int k) { return SharedState::fam("algoritma", k); }
+std::string table_file(int n) { return "algoritma" + std::to_string(n) + ".ini"; }
+
+constexpr std::string_view kSection = "global";
+
+} // namespace
+
+const std::array<int, kSongs>& load_order() {
+    static const std::array<int, kSongs> order = [] {
+        std::array<int, kSongs> o{};
+        size_t i = 0;
+        for (int n = 300; n >= 201; --n) o[i++] = n;
+        for (int n = 1; n <= 100; ++n) o[i++] = n;
+        for (int n = 200; n >= 101; --n) o[i++] = n;
+        return o;
+    }();
+    return order;
+}
+
+void load_timing_table(Game& game) {
+    SharedState& g = game.global();
+    for (int n : load_order()) {
+        // Only a flag that is true counts: the text defaults do not.
+        if (!g.get(chosen(n)).is_true()) continue;
+        Ini ini(game.storage(), table_file(n));
+        for (int k = kMarks; k >= 1; --k) g.set(mark(k), ini.read_real(kSection, "global." + mark(k), 0));
+    }
+}
+
+} // namespace lirik::timing
