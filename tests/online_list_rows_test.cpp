@@ -88,7 +88,7 @@ TEST(OnlineListLabel, DrawsTheListNumberAndTheTitle) {
 TEST(OnlineListLabel, ShowsATitleChangedWhileInView) {
     MenuDriver d;
     d.show(3);
-    d.game.global().set(title(3), "Judul Baru");
+    d.game.global().set(shared::judul_n(3), "Judul Baru");
     d.frames(1);
     EXPECT_EQ(d.texts("28. Judul Baru").size(), 1u);
 }
@@ -110,12 +110,12 @@ TEST_P(OnlineListLock, TakesItsStateTenActiveFramesAfterCreation) {
     MenuDriver d;
     if (c.file) d.write_file(audio_file(c.song), "ogg");
     Ini ini(d.game.storage(), "bukavideo.ini");
-    if (auto k = video_slot_of(c.song)) ini.write_real("global", "global." + unlock_record(*k), c.record);
+    if (auto k = video_slot_of(c.song)) ini.write_real("global", "global." + shared::bukavideo_n(*k), c.record);
     ini.close();
     // The view opens on the row, as a return to the menu reopens it.
     d.game.global().set("scrol100", button_y(c.song) - 100);
     d.reenter();
-    if (auto k = video_slot_of(c.song)) d.game.global().set(unlock_record(*k), c.record);
+    if (auto k = video_slot_of(c.song)) d.game.global().set(shared::bukavideo_n(*k), c.record);
     for (int f = 1; f <= 9; ++f) {
         EXPECT_EQ(d.state(c.song), c.before) << "frame " << f;
         d.frames(1);
@@ -316,13 +316,13 @@ TEST(OnlineListBuilderAlarms, TwoReportsMakeOneSuccessNoticeThirtyFramesAfterThe
 
 TEST(OnlineListMarks, TenFramesAfterTheAdsArmItEveryMarkIsCleared) {
     MenuDriver d;
-    for (int k = 1; k <= 20; ++k) d.game.global().set(request_mark(k), 1);
+    for (int k = 1; k <= 20; ++k) d.game.global().set(shared::berhasilvideo_n(k), 1);
     d.show(10);
     d.row(10)->alarm[ObjPlayV2::kMarksTimer] = 10;
     d.frames(9);
-    EXPECT_EQ(d.game.global().get(request_mark(20)).real(), 1);
+    EXPECT_EQ(d.game.global().get(shared::berhasilvideo_n(20)).real(), 1);
     d.frames(1);
-    for (int k = 1; k <= 20; ++k) EXPECT_EQ(d.game.global().get(request_mark(k)).real(), 0) << k;
+    for (int k = 1; k <= 20; ++k) EXPECT_EQ(d.game.global().get(shared::berhasilvideo_n(k)).real(), 0) << k;
 }
 
 } // namespace

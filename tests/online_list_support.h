@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "online_list/names.h"
+#include "online_list/shared_values.h"
 #include "online_list/obj_buat_kotak.h"
 #include "online_list/obj_play_v2.h"
 #include "online_list/object28.h"
@@ -54,9 +54,9 @@ struct MenuDriver : shell_test::AppDriver {
     // The catalogue, as the periodic reader would leave it in the shared state.
     void catalogue(const std::map<int, Entry>& entries) {
         for (const auto& [n, e] : entries) {
-            game.global().set(title(n), e.title);
-            game.global().set(audio_link(n), e.link);
-            game.global().set(table_link(n), e.algo);
+            game.global().set(shared::judul_n(n), e.title);
+            game.global().set(shared::link_n(n), e.link);
+            game.global().set(shared::algo_n(n), e.algo);
         }
     }
 
@@ -113,7 +113,7 @@ struct MenuDriver : shell_test::AppDriver {
         const Kind* k = Kinds::find(kind);
         return k && game.exists(*k);
     }
-    double busy() { return game.global().get(kBusy).real(); }
+    double busy() { return game.global().get(shared::bisadownload99).real(); }
 
     // Leaves the menu and enters it again: the rows are built afresh.
     void reenter() {

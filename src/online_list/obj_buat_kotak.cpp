@@ -1,6 +1,6 @@
 #include "online_list/obj_buat_kotak.h"
 
-#include "online_list/names.h"
+#include "online_list/shared_values.h"
 #include "online_list/obj_play_v2.h"
 #include "online_list/object28.h"
 #include "online_list/rows.h"

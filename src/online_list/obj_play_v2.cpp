@@ -4,7 +4,7 @@
 
 #include "online_list/depths.h"
 #include "online_list/figure.h"
-#include "online_list/names.h"
+#include "online_list/shared_values.h"
 #include "online_list/leave_view.h"
 #include "online_list/online_art.h"
 #include "online_list/rows.h"
@@ -12,6 +12,7 @@
 #include "platform/storage.h"
 #include "shell/notice.h"
 #include "shell/obj_bg_bawah.h"
+#include "shell/room_names.h"
 
 namespace lirik::online_list {
 
@@ -51,15 +52,15 @@ void ObjPlayV2::on_alarm(int n) {
         auto song_n = song();
         auto k = slot();
         if (!k || state() != RowState::NotDownloaded) return;
-        if (!game().storage().exists(audio_file(*song_n)) && equals(global().get(unlock_record(*k)), 0))
+        if (!game().storage().exists(audio_file(*song_n)) && equals(global().get(shared::bukavideo_n(*k)), 0))
             set_state(RowState::Locked);
     } else if (n == kMarksTimer) {
-        for (int k = 1; k <= kVideoSlotCount; ++k) global().set(request_mark(k), 0);
+        for (int k = 1; k <= kVideoSlotCount; ++k) global().set(shared::berhasilvideo_n(k), 0);
     }
 }
 
 void ObjPlayV2::on_step() {
-    if (state() == RowState::Downloading) global().set(kBusy, 1);
+    if (state() == RowState::Downloading) global().set(shared::bisadownload99, 1);
     kenabgbawah = game().place_meeting<shell::ObjBgBawah>(*this, x, y - kBarTestRise) ? 1 : 0;
 }
 
@@ -76,34 +77,36 @@ void ObjPlayV2::on_release() {
     Game& g = game();
     SharedState& s = global();
     // 1. The gate.
-    if (!equals(s.get(kTapPermission), kTapAllowed) || kenabgbawah != 0) return;
+    if (!equals(s.get(shared::mousebisa1), kTapAllowed) || kenabgbawah != 0) return;
+    // No step of the tap changes the busy flag.
+    const bool idle = equals(s.get(shared::bisadownload99), 0), busy = equals(s.get(shared::bisadownload99), 1);
     // 2. The release test, before the not-released notice, whose creation reads the flag.
-    s.set(kRelease, s.get(title(*n)) == Value(kNotReleased) ? 1 : 0);
+    s.set(shared::bisadownload100, s.get(shared::judul_n(*n)) == Value(kNotReleased) ? 1 : 0);
     if (!g.exists<shell::ObjDataBlmAda>()) g.create<shell::ObjDataBlmAda>(0, 0);
     g.with_all<shell::ObjTidakKonek>([&](shell::ObjTidakKonek& t) { g.destroy(&t); });
     // 3. The hand-off; the room change waits for the end of the frame.
-    if (equals(s.get(kBusy), 0) && state() == RowState::Downloaded) {
-        s.set(chosen(*n), true);
-        s.set(kOnlinePlay, true);
-        g.goto_room("room_load_ads");
+    if (idle && state() == RowState::Downloaded) {
+        s.set(shared::ol_n(*n), true);
+        s.set(shared::versi3, true);
+        g.goto_room(rooms::kLoadAds);
     }
     // 4. The download, or the offline notice.
     if (g.http().network_connected()) {
-        if (equals(s.get(kRelease), 0) && state() == RowState::NotDownloaded && equals(s.get(kBusy), 0)) start_download(*n);
+        if (equals(s.get(shared::bisadownload100), 0) && state() == RowState::NotDownloaded && idle) start_download(*n);
     } else if (!g.exists<shell::ObjTidakKonek>()) {
         g.create<shell::ObjTidakKonek>(0, 0);
     }
     // 5. Fresh streams for every song.
     renew_streams();
     // 6, 7. Another download runs.
-    if (equals(s.get(kBusy), 1) && state() == RowState::NotDownloaded && !g.exists<shell::ObjSedangDownload>())
+    if (busy && state() == RowState::NotDownloaded && !g.exists<shell::ObjSedangDownload>())
         g.create<shell::ObjSedangDownload>(0, 0);
-    if (equals(s.get(kBusy), 1) && state() == RowState::Downloaded && !g.exists<shell::ObjSedangDownload1>())
+    if (busy && state() == RowState::Downloaded && !g.exists<shell::ObjSedangDownload1>())
         g.create<shell::ObjSedangDownload1>(0, 0);
     // 8. The unlock request: the dialog is the ads' own kind, found by name.
     if (state() == RowState::Locked) {
         if (const Kind* dialog = Kinds::find(kUnlockDialog)) g.create(*dialog, x, y);
-        if (auto k = slot()) s.set(request_mark(*k), 1);
+        if (auto k = slot()) s.set(shared::berhasilvideo_n(*k), 1);
     }
 }
 
@@ -111,8 +114,8 @@ void ObjPlayV2::start_download(int n) {
     set_state(RowState::Downloading);
     Http& http = game().http();
     audio_done = table_done = false;
-    download = http.get_file(global().get(audio_link(n)).to_string(), audio_file(n));
-    download_algo = http.get_file(global().get(table_link(n)).to_string(), table_file(n));
+    download = http.get_file(global().get(shared::link_n(n)).to_string(), audio_file(n));
+    download_algo = http.get_file(global().get(shared::algo_n(n)).to_string(), table_file(n));
 }
 
 void ObjPlayV2::renew_streams() {
@@ -121,11 +124,11 @@ void ObjPlayV2::renew_streams() {
     SharedState& s = global();
     for (int m = 1; m <= kSongs; ++m) {
         // Creating a stream opens nothing; the one it replaces is released.
-        Value& made = s[stream_made(m)];
+        Value& made = s[shared::aliran_n(m)];
         if (made.is_real()) audio.destroy_stream(static_cast<int>(made.real()));
         int id = audio.create_stream(storage.path_of(audio_file(m)));
         made = id;
-        s.set(stream(m), id);
+        s.set(shared::song_n(m), id);
     }
 }
 
@@ -160,8 +163,8 @@ void ObjPlayV2::on_http(const AsyncEvent& ev) {
 void ObjPlayV2::complete() {
     set_state(RowState::Downloaded);
     game().create<shell::ObjShowMessage>(0, 0);
-    global().set(kBusy, 0);
-    global().set(kRelease, 1);
+    global().set(shared::bisadownload99, 0);
+    global().set(shared::bisadownload100, 1);
     a = 1;
     download = "";
     download_algo = "";
@@ -174,7 +177,7 @@ void ObjPlayV2::fail(int n, bool audio_failed) {
     set_state(RowState::NotDownloaded);
     size = 0;
     progress = 0;
-    global().set(kBusy, 0);
+    global().set(shared::bisadownload99, 0);
     download = "";
     download_algo = "";
     audio_done = table_done = false;

@@ -4,7 +4,7 @@
 
 #include "online_list/depths.h"
 #include "online_list/leave_view.h"
-#include "online_list/names.h"
+#include "online_list/shared_values.h"
 #include "online_list/online_art.h"
 #include "online_list/rows.h"
 
@@ -33,7 +33,7 @@ void Object28::on_draw() {
     if (!n) return;
     // Read every frame, so a title the catalogue changes shows at once.
     g.draw_text(x - kTextLeft, y - kTextAbove,
-                std::to_string(*n + kListOffset) + ". " + global().get(title(*n)).to_string());
+                std::to_string(*n + kListOffset) + ". " + global().get(shared::judul_n(*n)).to_string());
 }
 
 } // namespace lirik::online_list

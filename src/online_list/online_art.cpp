@@ -1,18 +1,18 @@
 #include "online_list/online_art.h"
 
 #include "online_list/rows.h"
+#include "platform/canvas.h"
 #include "platform/sprite.h"
 #include "shell/art.h"
-#include "shell/canvas.h"
 
 namespace lirik::online_list::art {
 
 namespace {
 
-using shell::art::Canvas;
-using shell::art::hex;
-using shell::art::Paint;
-using shell::art::Rgba;
+using paint::Canvas;
+using paint::hex;
+using paint::Paint;
+using paint::Rgba;
 
 constexpr Rgba kViolet = hex(0x6D4AFF), kPurple = hex(0xB44CFF), kPink = hex(0xFF5FA2);
 constexpr Rgba kWhite = hex(0xFFFFFF);

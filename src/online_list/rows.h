@@ -5,9 +5,11 @@
 #include <array>
 #include <optional>
 
+#include "shell/shared_values.h"
+
 namespace lirik::online_list {
 
-inline constexpr int kSongs = 300;  // online song numbers n = 1 .. 300
+inline constexpr int kSongs = shared::kOnlineSongs;  // online song numbers n = 1 .. 300
 inline constexpr int kListOffset = 25;  // the list number is n + 25, after the built-in rows
 
 inline constexpr double kButtonX = 725, kLabelX = 425;
@@ -23,7 +25,7 @@ inline std::optional<int> song_of_button(double y) { return song_at(y, kButtonBa
 inline std::optional<int> song_of_label(double y) { return song_at(y, kLabelBase); }
 
 // The video slot table: slot k (1 .. 20) locks online song kVideoSlots[k - 1].
-inline constexpr int kVideoSlotCount = 20;
+inline constexpr int kVideoSlotCount = shared::kVideoSlots;
 inline constexpr std::array<int, kVideoSlotCount> kVideoSlots{201, 205, 208, 210, 215, 225, 228, 232, 235, 245,
                                                               252, 255, 257, 260, 265, 275, 280, 290, 295, 300};
 // The slot k of song n, when n is a lockable song.

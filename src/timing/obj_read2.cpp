@@ -3,14 +3,12 @@
 #include <string>
 
 #include "platform/storage.h"
+#include "shell/shared_values.h"
 
 namespace lirik::timing {
 
 namespace {
 
-// Chosen-song flag of song n, and the k-th time mark of the table.
-std::string chosen(int n) { return SharedState::fam("ol", n); }
-std::string mark(int k) { return SharedState::fam("algoritma", k); }
 std::string table_file(int n) { return "algoritma" + std::to_string(n) + ".ini"; }
 
 constexpr std::string_view kSection = "global";
@@ -33,9 +31,9 @@ void load_timing_table(Game& game) {
     SharedState& g = game.global();
     for (int n : load_order()) {
         // Only a flag that is true counts: the text defaults do not.
-        if (!g.get(chosen(n)).is_true()) continue;
+        if (!g.get(shared::ol_n(n)).is_true()) continue;
         Ini ini(game.storage(), table_file(n));
-        for (int k = kMarks; k >= 1; --k) g.set(mark(k), ini.read_real(kSection, "global." + mark(k), 0));
+        for (int k = kMarks; k >= 1; --k) g.set(shared::algoritma_n(k), ini.read_real(kSection, "global." + shared::algoritma_n(k), 0));
     }
 }
 

@@ -4,11 +4,12 @@
 #include <array>
 
 #include "platform/game.h"
+#include "shell/shared_values.h"
 
 namespace lirik::timing {
 
-inline constexpr int kSongs = 300;
-inline constexpr int kMarks = 100;
+inline constexpr int kSongs = shared::kOnlineSongs;
+inline constexpr int kMarks = shared::kTimeMarks;
 
 // The order in which chosen songs are read; the last one read keeps the
 // table: 300 down to 201, then 1 up to 100, then 200 down to 101.
