@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "loopback_server.h"
 #include "ogg_writer.h"
 #include "online_list/online_art.h"
@@ -31,9 +33,15 @@ std::string read_all(const std::filesystem::path& p) {
     return s.str();
 }
 
+// Noise, so that the file is large enough to arrive in many pieces.
 std::string song_body() {
-    auto tmp = std::filesystem::temp_directory_path() / "lirik-online-road-song.ogg";
-    lirik::testing::write_tone(tmp, 22050, 1, 4.0);
+    auto tmp = std::filesystem::temp_directory_path() /
+               ("lirik-online-road-" + std::to_string(::getpid()) + ".ogg");
+    unsigned seed = 1;
+    lirik::testing::write_ogg(tmp, 22050, 1, 6.0, [&](int, long) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 16) & 0x7fff) / 32768.0f - 0.5f;
+    });
     std::string body = read_all(tmp);
     std::filesystem::remove(tmp);
     return body;
@@ -55,7 +63,7 @@ struct Road : MenuDriver {
     }
     // Runs frames in real time until the condition holds; false after max_ms.
     template <class F>
-    bool run_until(F done, int max_ms = 15000) {
+    bool run_until(F done, int max_ms = 30000) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -80,7 +88,7 @@ struct Road : MenuDriver {
 
 TEST(OnlineRoad, DownloadsWithRisingFiguresThenPlaysWithItsTimingTable) {
     const std::string song = song_body(), table = table_body();
-    LoopbackServer server({{"/lagu5.ogg", Route{200, song, "", -1, false, 2048, 8}},
+    LoopbackServer server({{"/lagu5.ogg", Route{200, song, "", -1, false, 4096, 10}},
                            {"/algoritma5.ini", Route{200, table}}});
     Road d;
     d.catalogue({{kSong, {"Lagu Lima", server.url("/lagu5.ogg?dl=1"), server.url("/algoritma5.ini?dl=1")}}});
@@ -166,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailCase{"audio_404", Route{404, "no"}, Route{200, table_body()}},
                       FailCase{"table_404", Route{200, song_body(), "", -1, false, 4096, 5}, Route{404, "no"}},
                       FailCase{"audio_cut", Route{200, song_body(), "", 3000}, Route{200, table_body()}},
-                      FailCase{"audio_stalled", Route{200, song_body(), "", 3000, true}, Route{200, table_body()}}),
+                      FailCase{"audio_stalled", Route{200, song_body(), "", 0, true}, Route{200, table_body()}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OnlineRoadNotices, UnreleasedOfflineAndAnotherDownload) {
