@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 
+#include "catalogue/catalogue.h"
 #include "player/player.h"
 #include "shell/back_ground.h"
 #include "shell/backdrop_painter.h"
@@ -49,7 +50,9 @@ void add_song_buttons(std::vector<Placement>& p) {
 // A waiting screen over a dark backdrop, with the title chip and the waves.
 template <class Screen>
 std::vector<Placement> waiting_placements() {
-    return {at<BackGround>(), at<BackgroundVersi2>(), at<Object72>(), at<Screen>()};
+    std::vector<Placement> p{at<BackGround>(), at<BackgroundVersi2>(), at<Object72>(), at<Screen>()};
+    for (Placement& c : catalogue::waiting_placements()) p.push_back(std::move(c));
+    return p;
 }
 
 } // namespace
@@ -79,6 +82,7 @@ void setup_room_load_ads5(Game&) {}
 std::vector<Placement> menu_placements() {
     std::vector<Placement> p;
     p.push_back(at<ObjGlbal>());
+    for (Placement& c : catalogue::menu_placements()) p.push_back(std::move(c));
     // The scroller moves the view in its step, so it comes before the
     // objects that follow the view in theirs.
     p.push_back(at<ObjScroll>());
