@@ -1,5 +1,6 @@
 // The periodic reader over real files in a temporary storage folder.
 #include "catalogue/obj_read.h"
+#include "shell/shared_values.h"
 #include "app/app.h"
 #include "catalogue_support.h"
 
@@ -53,10 +54,10 @@ TEST_F(CatalogueRead, WithNoFilesEveryValueReadsItsDefault) {
 
 TEST_F(CatalogueRead, MissingKeysReadTheirOwnDefaults) {
     std::vector<std::pair<std::string, std::string>> titles, texts, algos;
-    for (int n = 1; n <= 250; ++n) titles.emplace_back(catalogue::key_of("judul", n), "Judul " + std::to_string(n));
+    for (int n = 1; n <= 250; ++n) titles.emplace_back(catalogue::key_of(shared::judul_n, n), "Judul " + std::to_string(n));
     for (int n = 1; n <= 300; ++n) {
-        if (n != 150 && n != 250) texts.emplace_back(catalogue::key_of("tex", n), "Baris#" + std::to_string(n));
-        if (n != 150 && n != 250) algos.emplace_back(catalogue::key_of("algo", n), "http://a/" + std::to_string(n));
+        if (n != 150 && n != 250) texts.emplace_back(catalogue::key_of(shared::tex_n, n), "Baris#" + std::to_string(n));
+        if (n != 150 && n != 250) algos.emplace_back(catalogue::key_of(shared::algo_n, n), "http://a/" + std::to_string(n));
     }
     put("global judul.ini", ini_text(titles));
     put("global text.ini", ini_text(texts));

@@ -86,20 +86,17 @@ struct CatalogueGame {
         dir = mkdtemp(tmpl.data());
         storage_dir = dir / "storage";
         fs::create_directories(storage_dir);
-        sim::Options opt;
-        opt.storage = storage_dir;
-        opt.settings = dir / "settings.ini";
-        opt.seed = 7;
+        const fs::path settings = dir / "settings.ini";
         if (server) {
             auto link = [&](std::string_view remote) { return server->url(url_path(remote) + "?dl=1"); };
-            write_file(*opt.settings, "[settings]\nlink_judul=\"" + link("global judul.ini") + "\"\nlink_link=\"" +
+            write_file(settings, "[settings]\nlink_judul=\"" + link("global judul.ini") + "\"\nlink_link=\"" +
                                           link("global link.ini") + "\"\nlink_text=\"" + link("global text.ini") +
                                           "\"\nlink_algoritma=\"" + link("global link algoritma.ini") +
                                           "\"\nlink_info=\"" + link("info.ini") + "\"\n");
         } else {
-            write_file(*opt.settings, "");
+            write_file(settings, "");
         }
-        game = std::make_unique<Game>(app::headless_services(opt));
+        game = std::make_unique<Game>(app::headless_services(storage_dir, settings));
         game->set_fixed_seed(7);
         game->on_log = [this](std::string_view line) { log.emplace_back(line); };
         game->http().set_network_override(false);

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_files.h"
 #include "platform/storage.h"
 #include "shell/notice.h"
+#include "shell/shared_values.h"
 
 namespace lirik::catalogue {
 
@@ -11,7 +12,7 @@ void ObjBuatIni::on_create() {
     // Whatever an existing title file holds, it stays.
     if (storage.exists(kTitleFile)) return;
     Ini ini(storage, kTitleFile);
-    for (int n = 1; n <= kSongSlots; ++n) ini.write_string(kSection, key_of(kTitle, n), kReleaseMarker);
+    for (int n = 1; n <= shared::kOnlineSongs; ++n) ini.write_string(kSection, key_of(shared::judul_n, n), kReleaseMarker);
     ini.close();
 }
 

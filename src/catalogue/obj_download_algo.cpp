@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_files.h"
 #include "platform/storage.h"
+#include "shell/shared_values.h"
 
 namespace lirik::catalogue {
 
@@ -51,9 +52,9 @@ void ObjDownloadAlgo::on_step() {
     Storage& storage = game().storage();
     {
         Ini incoming(storage, kSwap[0].incoming);
-        global().set(kCheckRead, incoming.read_string(kSection, key_of(kTitle, 1), kNoTitle));
+        global().set(shared::tesjaringan, incoming.read_string(kSection, key_of(shared::judul_n, 1), kNoTitle));
     }
-    const Value& title = global().get(kCheckRead);
+    const Value& title = global().get(shared::tesjaringan);
     // Exact, case included: only a genuine catalogue carries the check title.
     bool genuine = title.is_text() && title.text() == game().settings().check_title;
     if (genuine && storage.exists(kSwap[1].incoming) && storage.exists(kSwap[2].incoming) &&

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_files.h"
 #include "platform/storage.h"
+#include "shell/shared_values.h"
 
 namespace lirik::catalogue {
 
@@ -12,30 +13,30 @@ constexpr int kDefaultSplit = 200;
 
 struct FileRule {
     std::string_view file;
-    std::string_view family;  // key word and shared value; a single value when slots is 0
+    std::string_view name;    // the shared value or family, also the key word; one value when slots is 0
     int slots;
     std::string_view low_default, high_default;  // up to kDefaultSplit, and after it
     bool numbers;                                // read as numbers, default 0
 };
 
 constexpr FileRule kRules[] = {
-    {kTitleFile, kTitle, kSongSlots, kReleaseMarker, kReleaseMarker, false},
-    {kLinkFile, kLink, kSongSlots, "link", "link", false},
-    {kTextFile, kText, kSongSlots, "link", "tex", false},
-    {kAlgoFile, kAlgo, kSongSlots, "link", "algo", false},
-    {kInfoFile, kInfo, 0, "", "", false},
-    {kUnlockFile, kUnlock, kVideoSlots, "", "", true},
+    {kTitleFile, shared::judul_n.prefix, shared::kOnlineSongs, kReleaseMarker, kReleaseMarker, false},
+    {kLinkFile, shared::link_n.prefix, shared::kOnlineSongs, "link", "link", false},
+    {kTextFile, shared::tex_n.prefix, shared::kOnlineSongs, "link", "tex", false},
+    {kAlgoFile, shared::algo_n.prefix, shared::kOnlineSongs, "link", "algo", false},
+    {kInfoFile, shared::info, 0, "", "", false},
+    {kUnlockFile, shared::bukavideo_n.prefix, shared::kVideoSlots, "", "", true},
 };
 
 void read_file(Storage& storage, SharedState& g, const FileRule& r) {
     Ini ini(storage, r.file);
     if (r.slots == 0) {
-        g.set(r.family, ini.read_string(kSection, key_of(r.family), r.low_default));
+        g.set(r.name, ini.read_string(kSection, key_of(r.name), r.low_default));
         return;
     }
-    std::string name(r.family);
+    std::string name(r.name);
     const size_t stem = name.size();
-    std::string key = key_of(r.family);
+    std::string key = key_of(r.name);
     const size_t key_stem = key.size();
     for (int n = 1; n <= r.slots; ++n) {
         std::string num = std::to_string(n);
