@@ -6,9 +6,11 @@
 #include <initializer_list>
 
 #include "catalogue/catalogue.h"
+#include "online_list/online_list.h"
 #include "player/player.h"
 #include "shell/room_names.h"
 #include "shell/shell.h"
+#include "timing/timing.h"
 
 namespace lirik::app {
 
@@ -44,6 +46,7 @@ void add_rooms(Game& game) {
                            // Its reader reads over the fresh defaults at once, before any row is built.
                            catalogue::menu_placements(),
                            shell::menu_placements(),
+                           online_list::menu_placements(),
                        }));
 
     game.add_room(room(rooms::kLoadAds, kGuiHeight, shell::kDarkColour, nullptr,
@@ -55,6 +58,8 @@ void add_rooms(Game& game) {
     // The song room's objects, its dark backdrop among them, are the lyric player's.
     game.add_room(room(rooms::kSong, player::kSongRoomHeight, shell::kDarkColour, shell::setup_room3,
                        {
+                           // The timing table is loaded before anything reads it.
+                           timing::song_room_placements(),
                            player::song_room_placements(),
                        }));
 
