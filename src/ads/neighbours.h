@@ -1,0 +1,35 @@
+#pragma once
+// What the ads objects address of the menu's other objects: the online
+// list's rows and builder, the catalogue's placeholder writer and the
+// menu scroller, and the shared values they share with them.
+#include <functional>
+#include <string>
+
+#include "platform/game.h"
+
+namespace lirik::ads {
+
+// The tap permission while the unlock dialog is open, and once it is answered.
+inline constexpr double kTapDialogOpen = 10, kTapAllowed = 100;
+std::string request_mark(int slot);  // the shared value "berhasilvideo<k>"
+inline constexpr const char* kTapPermission = "mousebisa1";
+
+// The row timer that clears all request marks when it fires.
+inline constexpr int kRowClearMarksAlarm = 2;
+
+// Every active online row button, in creation order.
+void for_each_active_row(Game& game, const std::function<void(Instance&)>& fn);
+// The video slot (1 to 20) a row button belongs to, by its y; 0 for none.
+int slot_of_row(const Instance& row);
+void set_row_not_downloaded(Instance& row);
+
+// The online-list builder's timers: the menu scroller's return, the
+// unlock-success notice; the placeholder writer's: the unlock-failure notice.
+void arm_scroller_return(Game& game, int frames);
+void arm_success_notice(Game& game, int frames);
+void arm_failure_notice(Game& game, int frames);
+
+// Takes every menu scroller away.
+void remove_scrollers(Game& game);
+
+} // namespace lirik::ads

@@ -1,0 +1,21 @@
+#include "ads/unlock_record.h"
+
+#include "platform/game.h"
+#include "platform/storage.h"
+
+namespace lirik::ads {
+
+std::string unlock_key(int slot) { return "global.bukavideo" + std::to_string(slot); }
+
+bool write_unlock(Storage& storage, int slot) {
+    Ini ini(storage, kUnlockRecordFile);
+    ini.write_real(kUnlockRecordSection, unlock_key(slot), slot);
+    return ini.close();
+}
+
+void write_unlock(Game& game, int slot) {
+    if (!write_unlock(game.storage(), slot))
+        game.log("storage", std::string("write failed ") + kUnlockRecordFile + " " + unlock_key(slot));
+}
+
+} // namespace lirik::ads
