@@ -1,15 +1,15 @@
 #include "ads/art.h"
 
 #include "platform/sprite.h"
-#include "shell/canvas.h"
+#include "platform/canvas.h"
 
 namespace lirik::ads::art {
 
 namespace {
 
-using shell::art::Canvas;
-using shell::art::hex;
-using shell::art::Paint;
+using paint::Canvas;
+using paint::hex;
+using paint::Paint;
 
 // The shell's palette: violet to purple on lavender whites.
 constexpr auto kViolet = hex(0x6D4AFF), kPurple = hex(0xB44CFF), kShadow = hex(0x2A1B5C, 0.25f);

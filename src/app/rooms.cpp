@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "ads/ads.h"
 #include "player/player.h"
 #include "shell/shell.h"
 
@@ -39,6 +40,7 @@ void add_rooms(Game& game) {
     game.add_room(room("room_menu", shell::kMenuHeight, shell::kMenuColour, shell::setup_room_menu,
                        {
                            shell::menu_placements(),
+                           ads::menu_placements(),
                        }));
 
     game.add_room(room("room_load_ads", kGuiHeight, shell::kDarkColour, nullptr,
