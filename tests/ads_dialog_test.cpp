@@ -8,6 +8,7 @@
 #include "platform/ads_standin.h"
 #include "platform/fonts.h"
 #include "shell/obj_scroll.h"
+#include "shell/shared_values.h"
 #include "shell_support.h"
 
 using namespace lirik;
@@ -47,7 +48,7 @@ struct Dialog : shell_test::RoomDriver {
             if (auto p = l.find(" ad "); p != std::string::npos) out.push_back(l.substr(p + 4));
         return out;
     }
-    double permission() { return game.global().get("mousebisa1").real(); }
+    double permission() { return game.global().get(shared::mousebisa1).real(); }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/value.h"
 #include "shell/obj_scroll.h"
+#include "shell/shared_values.h"
 
 namespace lirik::ads {
 
@@ -14,13 +15,11 @@ void with_kind(Game& game, const char* name, const std::function<void(Instance&)
     if (const Kind* k = Kinds::find(name)) game.with_all(*k, fn);
 }
 
-constexpr std::array<int, 20> kVideoSlotSongs{201, 205, 208, 210, 215, 225, 228, 232, 235, 245,
+constexpr std::array<int, shared::kVideoSlots> kVideoSlotSongs{201, 205, 208, 210, 215, 225, 228, 232, 235, 245,
                                               252, 255, 257, 260, 265, 275, 280, 290, 295, 300};
 double row_y(int song) { return 2001 + 80.0 * song; }
 
 } // namespace
-
-std::string request_mark(int slot) { return SharedState::fam("berhasilvideo", slot); }
 
 void for_each_active_row(Game& game, const std::function<void(Instance&)>& fn) { with_kind(game, "obj_play_v2", fn); }
 

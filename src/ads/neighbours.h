@@ -1,18 +1,16 @@
 #pragma once
 // What the ads objects address of the menu's other objects: the online
 // list's rows and builder, the catalogue's placeholder writer and the
-// menu scroller, and the shared values they share with them.
+// menu scroller.
 #include <functional>
-#include <string>
 
 #include "platform/game.h"
 
 namespace lirik::ads {
 
-// The tap permission while the unlock dialog is open, and once it is answered.
+// The tap permission (shared::mousebisa1) while the unlock dialog is open,
+// and once it is answered.
 inline constexpr double kTapDialogOpen = 10, kTapAllowed = 100;
-std::string request_mark(int slot);  // the shared value "berhasilvideo<k>"
-inline constexpr const char* kTapPermission = "mousebisa1";
 
 // The row timer that clears all request marks when it fires.
 inline constexpr int kRowClearMarksAlarm = 2;

@@ -2,13 +2,14 @@
 
 #include "ads/art.h"
 #include "ads/neighbours.h"
+#include "shell/shared_values.h"
 #include "ads/object123.h"
 
 namespace lirik::ads {
 
 void ObjYakin::on_create() {
     Game& g = game();
-    global().set(kTapPermission, kTapDialogOpen);
+    global().set(shared::mousebisa1, kTapDialogOpen);
     sprite_index = art::dialog_box();
     depth = kDepthDialog;
     start_small();

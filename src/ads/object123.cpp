@@ -2,6 +2,7 @@
 
 #include "ads/art.h"
 #include "ads/neighbours.h"
+#include "shell/shared_values.h"
 #include "ads/obj_yakin.h"
 #include "ads/tes_object.h"
 
@@ -30,7 +31,7 @@ void Object123::on_press() {
         }
     }
     g.with_all<ObjYakin>([](ObjYakin& box) { box.d = 1; });
-    global().set(kTapPermission, kTapAllowed);
+    global().set(shared::mousebisa1, kTapAllowed);
     arm_scroller_return(g, kScrollerReturnFrames);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ads/neighbours.h"
 #include "ads/unlock_record.h"
+#include "shell/shared_values.h"
 
 namespace lirik::ads {
 
@@ -62,7 +63,7 @@ void TesObject::video_watched() {
     Game& g = game();
     for_each_active_row(g, [&](Instance& row) {
         // A row matches at most one slot.
-        if (int k = slot_of_row(row); k > 0 && g.global().get(request_mark(k)) == Value(1)) {
+        if (int k = slot_of_row(row); k > 0 && g.global().get(shared::berhasilvideo_n, k) == Value(1)) {
             set_row_not_downloaded(row);
             write_unlock(g, k);
         }

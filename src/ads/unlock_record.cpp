@@ -2,10 +2,12 @@
 
 #include "platform/game.h"
 #include "platform/storage.h"
+#include "shell/shared_values.h"
 
 namespace lirik::ads {
 
-std::string unlock_key(int slot) { return "global.bukavideo" + std::to_string(slot); }
+// INI keys name the shared value they fill, after "global.".
+std::string unlock_key(int slot) { return "global." + shared::bukavideo_n(slot); }
 
 bool write_unlock(Storage& storage, int slot) {
     Ini ini(storage, kUnlockRecordFile);
