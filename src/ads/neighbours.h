@@ -6,20 +6,18 @@
 
 #include "platform/game.h"
 
+namespace lirik::online_list {
+class ObjPlayV2;
+}
+
 namespace lirik::ads {
 
 // The tap permission (shared::mousebisa1) while the unlock dialog is open,
 // and once it is answered.
 inline constexpr double kTapDialogOpen = 10, kTapAllowed = 100;
 
-// The row timer that clears all request marks when it fires.
-inline constexpr int kRowClearMarksAlarm = 2;
-
 // Every active online row button, in creation order.
-void for_each_active_row(Game& game, const std::function<void(Instance&)>& fn);
-// The video slot (1 to 20) a row button belongs to, by its y; 0 for none.
-int slot_of_row(const Instance& row);
-void set_row_not_downloaded(Instance& row);
+void for_each_active_row(Game& game, const std::function<void(online_list::ObjPlayV2&)>& fn);
 
 // The online-list builder's timers: the menu scroller's return, the
 // unlock-success notice; the placeholder writer's: the unlock-failure notice.

@@ -2,6 +2,7 @@
 
 #include "ads/neighbours.h"
 #include "ads/unlock_record.h"
+#include "online_list/obj_play_v2.h"
 #include "shell/shared_values.h"
 
 namespace lirik::ads {
@@ -59,15 +60,16 @@ void TesObject::on_alarm(int n) {
 void TesObject::move_banner() { game().ads().banner_move(px, py); }
 
 void TesObject::video_watched() {
+    using online_list::ObjPlayV2;
     rewarded_viewed = true;
     Game& g = game();
-    for_each_active_row(g, [&](Instance& row) {
+    for_each_active_row(g, [&](ObjPlayV2& row) {
         // A row matches at most one slot.
-        if (int k = slot_of_row(row); k > 0 && g.global().get(shared::berhasilvideo_n, k) == Value(1)) {
-            set_row_not_downloaded(row);
-            write_unlock(g, k);
+        if (auto k = row.slot(); k && g.global().get(shared::berhasilvideo_n, *k) == Value(1)) {
+            row.set_state(online_list::RowState::NotDownloaded);
+            write_unlock(g, *k);
         }
-        row.alarm[kRowClearMarksAlarm] = kClearMarksFrames;
+        row.alarm[ObjPlayV2::kMarksTimer] = kClearMarksFrames;
     });
     arm_success_notice(g, kNoticeFrames);
 }
