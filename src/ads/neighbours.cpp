@@ -1,5 +1,6 @@
 #include "ads/neighbours.h"
 
+#include "catalogue/obj_buat_ini.h"
 #include "online_list/obj_buat_kotak.h"
 #include "online_list/obj_play_v2.h"
 #include "shell/obj_scroll.h"
@@ -8,15 +9,6 @@ namespace lirik::ads {
 
 using online_list::ObjBuatKotak;
 using online_list::ObjPlayV2;
-
-namespace {
-
-// A kind of another subsystem, found by its name once it is registered.
-void with_kind(Game& game, const char* name, const std::function<void(Instance&)>& fn) {
-    if (const Kind* k = Kinds::find(name)) game.with_all(*k, fn);
-}
-
-} // namespace
 
 void for_each_active_row(Game& game, const std::function<void(ObjPlayV2&)>& fn) { game.with_all<ObjPlayV2>(fn); }
 
@@ -29,7 +21,8 @@ void arm_success_notice(Game& game, int frames) {
 }
 
 void arm_failure_notice(Game& game, int frames) {
-    with_kind(game, "obj_buat_ini", [&](Instance& i) { i.alarm[0] = frames; });
+    constexpr int kFailureTimer = 0;  // the placeholder writer's alarm 0
+    game.with_all<catalogue::ObjBuatIni>([&](catalogue::ObjBuatIni& b) { b.alarm[kFailureTimer] = frames; });
 }
 
 void remove_scrollers(Game& game) {

@@ -6,8 +6,7 @@
 
 namespace lirik::ads {
 
-// INI keys name the shared value they fill, after "global.".
-std::string unlock_key(int slot) { return "global." + shared::bukavideo_n(slot); }
+std::string unlock_key(int slot) { return catalogue::key_of(shared::bukavideo_n, slot); }
 
 bool write_unlock(Storage& storage, int slot) {
     Ini ini(storage, kUnlockRecordFile);
@@ -17,7 +16,7 @@ bool write_unlock(Storage& storage, int slot) {
 
 void write_unlock(Game& game, int slot) {
     if (!write_unlock(game.storage(), slot))
-        game.log("storage", std::string("write failed ") + kUnlockRecordFile + " " + unlock_key(slot));
+        game.log("storage", "write failed " + std::string(kUnlockRecordFile) + " " + unlock_key(slot));
 }
 
 } // namespace lirik::ads

@@ -2,6 +2,9 @@
 // The unlock record "bukavideo.ini": one key per unlocked video slot, in
 // section "global". It only grows; the catalogue's reader loads it.
 #include <string>
+#include <string_view>
+
+#include "catalogue/catalogue_files.h"
 
 namespace lirik {
 class Game;
@@ -10,8 +13,8 @@ class Storage;
 
 namespace lirik::ads {
 
-inline constexpr const char* kUnlockRecordFile = "bukavideo.ini";
-inline constexpr const char* kUnlockRecordSection = "global";
+inline constexpr std::string_view kUnlockRecordFile = catalogue::kUnlockFile;
+inline constexpr std::string_view kUnlockRecordSection = catalogue::kSection;
 
 // "global.bukavideo<k>".
 std::string unlock_key(int slot);
