@@ -186,19 +186,25 @@ TEST(UnlockRecord, AWriterKilledAtRandomMomentsLeavesAWholeRecordWithEverySlotIt
         ASSERT_EQ(count_of(rest, "ok "), 20) << rest;
         expect_whole_record(dir.path, 20);
     }
+    // Each kill comes after a random number of confirmed writes, at a
+    // random moment within about one write's time.
     std::random_device seed;
     std::mt19937 rng(seed());
-    std::uniform_int_distribution<long> when(0, span.count());
+    std::uniform_int_distribution<int> after(0, 19);
+    std::uniform_int_distribution<long> within(0, span.count() / 20 + 1);
     int cut = 0;
     for (int trial = 0; trial < 50; ++trial) {
         Folder dir;
-        const long delay = when(rng);
-        SCOPED_TRACE("trial " + std::to_string(trial) + ", killed " + std::to_string(delay) + " us in");
+        const int confirmed_before = after(rng);
+        const long delay = within(rng);
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", killed " + std::to_string(delay) + " us after write " +
+                     std::to_string(confirmed_before));
         Writer w({dir.path.string()});
         ASSERT_EQ(w.line(), "ready");
+        for (int k = 1; k <= confirmed_before; ++k) ASSERT_EQ(w.line(), "ok " + std::to_string(k));
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
         w.kill_now();
-        const int confirmed = count_of(w.rest(), "ok ");
+        const int confirmed = confirmed_before + count_of(w.rest(), "ok ");
         cut += confirmed < 20;
         // The write under way when the kill came may have landed or not.
         const fs::path file = dir.path / "bukavideo.ini";
