@@ -485,7 +485,7 @@ std::vector<Audio::VoiceInfo> AudioMixer::voices() const {
     std::vector<VoiceInfo> out;
     double heard = heard_frame();
     for (const VoicePtr& v : voices_)
-        if (v->state != VoiceState::Failed) out.push_back({v->name, voice_seconds(*v, heard), v->paused});
+        if (v->state != VoiceState::Failed) out.push_back({v->name, voice_seconds(*v, heard), v->paused, v->handle});
     return out;
 }
 
