@@ -35,7 +35,7 @@
 #include "app/services.h"
 #include "content/songs.h"
 #include "platform/game.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "player/lyric_object.h"
 #include "player/player.h"
 

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "ogg_writer.h"
-#include "platform/audio_mixer.h"
-#include "platform/sim_audio.h"
+#include "platform/sdl/audio_mixer.h"
+#include "platform/headless/sim_audio.h"
 #include "recording_sink.h"
 
 namespace fs = std::filesystem;

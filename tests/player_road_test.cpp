@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/app.h"
-#include "app/services.h"
+#include "sim/app_run.h"
 #include "content/songs.h"
 #include "player/lyric_object.h"
 #include "player/obj_background_kembali.h"
@@ -30,7 +30,7 @@ struct App {
     std::vector<std::string> log;
     FrameInput in;
 
-    App() : game(app::headless_services(shell_test::options())) {
+    App() : game(sim::app_services(shell_test::options())) {
         game.set_fixed_seed(11);
         game.on_log = [this](std::string_view line) { log.emplace_back(line); };
         app::add_rooms(game);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/services.h"
+#include "sim/app_run.h"
 #include "platform/draw_list.h"
 #include "platform/game.h"
 
@@ -34,7 +34,7 @@ struct Driver {
     bool down = false;
     double x = 0, y = 0;
 
-    Driver() : game(app::headless_services(options())) {
+    Driver() : game(sim::app_services(options())) {
         game.set_fixed_seed(7);
         game.on_log = [this](std::string_view line) { log.emplace_back(line); };
     }

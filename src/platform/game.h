@@ -12,6 +12,7 @@
 
 #include "platform/async_event.h"
 #include "platform/draw_list.h"
+#include "platform/gui.h"
 #include "platform/input.h"
 #include "platform/instance.h"
 #include "platform/services.h"
@@ -22,14 +23,17 @@ namespace lirik {
 
 class Storage;
 
-inline constexpr int kRoomSpeed = 30;
-inline constexpr double kGuiWidth = 850, kGuiHeight = 500;
-
 struct Placement {
     const Kind* kind = nullptr;
     double x = 0, y = 0;
     std::function<void(Instance&)> creation_code;  // runs after the create event
 };
+
+// An instance of kind T placed at (x, y), for a subsystem's placements.
+template <class T>
+Placement place(double x = 0, double y = 0) {
+    return {&kind_of<T>(), x, y, {}};
+}
 
 struct RoomDef {
     std::string name;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/shot.h"
+#include "platform/sdl/shot.h"
 
 namespace lirik::sim {
 

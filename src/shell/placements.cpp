@@ -1,6 +1,5 @@
 #include "shell/shell.h"
 
-#include "player/player.h"
 #include "shell/back_ground.h"
 #include "shell/backdrop_painter.h"
 #include "shell/load_ads.h"
@@ -19,23 +18,6 @@ namespace lirik::shell {
 
 namespace {
 
-template <class T>
-Placement at(double x = 0, double y = 0) {
-    return {&kind_of<T>(), x, y, {}};
-}
-
-RoomDef room(const char* name, double height, std::vector<Placement> instances, Colour background) {
-    RoomDef r;
-    r.name = name;
-    r.width = kGuiWidth;
-    r.height = height;
-    r.speed = kRoomSpeed;
-    r.instances = std::move(instances);
-    r.view = ViewRect{0, 0, kGuiWidth, kGuiHeight};
-    r.background = background;
-    return r;
-}
-
 // The 25 placed instances that the creation codes turn into the rows' buttons.
 void add_song_buttons(std::vector<Placement>& p) {
     for (int row = 1; row <= MenuSongButton::kRows; ++row) {
@@ -49,7 +31,7 @@ void add_song_buttons(std::vector<Placement>& p) {
 // A waiting screen over a dark backdrop, with the title chip and the waves.
 template <class Screen>
 std::vector<Placement> waiting_placements() {
-    return {at<BackGround>(), at<BackgroundVersi2>(), at<Object72>(), at<Screen>()};
+    return {place<BackGround>(), place<BackgroundVersi2>(), place<Object72>(), place<Screen>()};
 }
 
 } // namespace
@@ -76,41 +58,25 @@ void setup_room3(Game& game) { game.ads().banner_remove(); }
 
 void setup_room_load_ads5(Game&) {}
 
+std::vector<Placement> start_placements() { return {place<Object90>()}; }
+
 std::vector<Placement> menu_placements() {
     std::vector<Placement> p;
-    p.push_back(at<ObjGlbal>());
+    p.push_back(place<ObjGlbal>());
     // The scroller moves the view in its step, so it comes before the
     // objects that follow the view in theirs.
-    p.push_back(at<ObjScroll>());
-    p.push_back(at<ObjBgBawah>(kGuiWidth / 2, ObjBgBawah::kBelowViewTop));
-    p.push_back(at<ObjInstanceActive>());
-    p.push_back(at<ObjBkgMenu>());
-    p.push_back(at<DrawBack>());
-    p.push_back(at<ObjDrawJudul>());
+    p.push_back(place<ObjScroll>());
+    p.push_back(place<ObjBgBawah>(kGuiWidth / 2, ObjBgBawah::kBelowViewTop));
+    p.push_back(place<ObjInstanceActive>());
+    p.push_back(place<ObjBkgMenu>());
+    p.push_back(place<DrawBack>());
+    p.push_back(place<ObjDrawJudul>());
     add_song_buttons(p);
-    // The online list, the catalogue and the ads place their objects here.
     return p;
 }
 
-void add_rooms(Game& game) {
-    RoomDef start = room("room2", kGuiHeight, {at<Object90>()}, kMenuColour);
-    start.setup = setup_room2;
-    game.add_room(std::move(start));
+std::vector<Placement> load_ads_placements() { return waiting_placements<LoadAds>(); }
 
-    RoomDef menu = room("room_menu", kMenuHeight, menu_placements(), kMenuColour);
-    menu.setup = setup_room_menu;
-    game.add_room(std::move(menu));
-
-    game.add_room(room("room_load_ads", kGuiHeight, waiting_placements<LoadAds>(), kDarkColour));
-
-    // The song room's objects, its dark backdrop among them, are the lyric player's.
-    RoomDef song_room = room("room3", player::kSongRoomHeight, player::song_room_placements(), kDarkColour);
-    song_room.setup = setup_room3;
-    game.add_room(std::move(song_room));
-
-    RoomDef back = room("room_load_ads5", kGuiHeight, waiting_placements<LoadAds124>(), kDarkColour);
-    back.setup = setup_room_load_ads5;
-    game.add_room(std::move(back));
-}
+std::vector<Placement> load_ads5_placements() { return waiting_placements<LoadAds124>(); }
 
 } // namespace lirik::shell
