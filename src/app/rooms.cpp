@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "online_player/online_player.h"
 #include "player/player.h"
 #include "shell/shell.h"
 
@@ -46,10 +47,12 @@ void add_rooms(Game& game) {
                            shell::load_ads_placements(),
                        }));
 
-    // The song room's objects, its dark backdrop among them, are the lyric player's.
+    // The song room serves built-in and online songs alike; its dark
+    // backdrop is the lyric player's.
     game.add_room(room("room3", player::kSongRoomHeight, shell::kDarkColour, shell::setup_room3,
                        {
                            player::song_room_placements(),
+                           online_player::song_room_placements(),
                        }));
 
     game.add_room(room("room_load_ads5", kGuiHeight, shell::kDarkColour, shell::setup_room_load_ads5,
