@@ -7,6 +7,7 @@
 
 #include "online_player/online_player.h"
 #include "player/player.h"
+#include "shell/room_names.h"
 #include "shell/shell.h"
 
 namespace lirik::app {
@@ -15,7 +16,7 @@ namespace {
 
 // A room as wide as the GUI with the view at its top; the parts' instances
 // are created list by list, each in its own order.
-RoomDef room(const char* name, double height, Colour background, std::function<void(Game&)> setup,
+RoomDef room(std::string_view name, double height, Colour background, std::function<void(Game&)> setup,
              std::initializer_list<std::vector<Placement>> parts) {
     RoomDef r;
     r.name = name;
@@ -32,30 +33,30 @@ RoomDef room(const char* name, double height, Colour background, std::function<v
 } // namespace
 
 void add_rooms(Game& game) {
-    game.add_room(room("room2", kGuiHeight, shell::kMenuColour, shell::setup_room2,
+    game.add_room(room(rooms::kStart, kGuiHeight, shell::kMenuColour, shell::setup_room2,
                        {
                            shell::start_placements(),
                        }));
 
-    game.add_room(room("room_menu", shell::kMenuHeight, shell::kMenuColour, shell::setup_room_menu,
+    game.add_room(room(rooms::kMenu, shell::kMenuHeight, shell::kMenuColour, shell::setup_room_menu,
                        {
                            shell::menu_placements(),
                        }));
 
-    game.add_room(room("room_load_ads", kGuiHeight, shell::kDarkColour, nullptr,
+    game.add_room(room(rooms::kLoadAds, kGuiHeight, shell::kDarkColour, nullptr,
                        {
                            shell::load_ads_placements(),
                        }));
 
     // The song room serves built-in and online songs alike; its dark
     // backdrop is the lyric player's.
-    game.add_room(room("room3", player::kSongRoomHeight, shell::kDarkColour, shell::setup_room3,
+    game.add_room(room(rooms::kSong, player::kSongRoomHeight, shell::kDarkColour, shell::setup_room3,
                        {
                            player::song_room_placements(),
                            online_player::song_room_placements(),
                        }));
 
-    game.add_room(room("room_load_ads5", kGuiHeight, shell::kDarkColour, shell::setup_room_load_ads5,
+    game.add_room(room(rooms::kLoadAdsBack, kGuiHeight, shell::kDarkColour, shell::setup_room_load_ads5,
                        {
                            shell::load_ads5_placements(),
                        }));

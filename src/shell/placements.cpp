@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 
+#include "player/shared_values.h"
 #include "shell/back_ground.h"
 #include "shell/backdrop_painter.h"
 #include "shell/load_ads.h"
@@ -13,6 +14,7 @@
 #include "shell/obj_scroll.h"
 #include "shell/obj_tempat_tombol.h"
 #include "shell/object90.h"
+#include "shell/shared_values.h"
 
 namespace lirik::shell {
 
@@ -39,18 +41,18 @@ std::vector<Placement> waiting_placements() {
 // The GUI is 850 by 500 throughout, and drawing always goes straight to
 // the screen, so the set-up codes have only their other steps to do.
 
-void setup_room2(Game& game) { game.global().set("scrol100", 0); }
+void setup_room2(Game& game) { game.global().set(shared::scrol100, 0); }
 
 void setup_room_menu(Game& game) {
     SharedState& g = game.global();
     game.draw_set_alpha(1);
     game.audio().set_master_volume(1);
-    g.set("waktu", 0);
-    g.set("panjang", 0);
-    g.set("gerak", 0);
-    g.set("jalan", false);
-    g.set("rekam", true);
-    g.set("bisadownload100", 1);
+    g.set(shared::waktu, 0);
+    g.set(shared::panjang, 0);
+    g.set(shared::gerak, 0);
+    g.set(shared::jalan, false);
+    g.set(shared::rekam, true);
+    g.set(shared::bisadownload100, 1);
     game.audio().stop_all();
 }
 
