@@ -2,19 +2,20 @@
 
 #include "online_player/online_song_order.h"
 #include "player/lyric_object.h"
+#include "shell/shared_values.h"
 
 namespace lirik::online_player {
 
 namespace {
 
 // Only the number true chooses a song: the text defaults do not.
-bool chosen(const SharedState& g, int n) { return g.get("ol", n).is_true(); }
+bool chosen(const SharedState& g, int n) { return g.get(shared::ol_n, n).is_true(); }
 
 } // namespace
 
 void ObjSongOnline::on_create() {
     alarm[0] = 1;
-    if (!global().get("versi3").is_true()) game().destroy(this);
+    if (!global().get(shared::versi3).is_true()) game().destroy(this);
 }
 
 void ObjSongOnline::on_alarm(int n) {
@@ -27,9 +28,9 @@ void ObjSongOnline::on_alarm(int n) {
         if (!chosen(g, song)) continue;
         // A stream not made yet still holds its text placeholder: no sound
         // id, so the play yields a handle that names no started sound.
-        const Value& stream = g.get("song", song);
+        const Value& stream = g.get(shared::song_n, song);
         const int id = stream.is_real() ? static_cast<int>(stream.real()) : -1;
-        g["kecepatanlagu"] = game().audio().play(id, kPriority, false);
+        g[shared::kecepatanlagu] = game().audio().play(id, kPriority, false);
     }
 }
 
@@ -40,7 +41,7 @@ void ObjSongOnline::on_draw() {
     gm.draw_set_halign(HAlign::Centre);
     gm.draw_set_font(player::kLyricFont);
     for (int song : online_song_order())
-        if (chosen(g, song)) player::draw_lyric(gm, g.get("tex", song).to_string());
+        if (chosen(g, song)) player::draw_lyric(gm, g.get(shared::tex_n, song).to_string());
     // Unlike the built-in lyrics, this one leaves the alignment at left.
     gm.draw_set_halign(HAlign::Left);
 }

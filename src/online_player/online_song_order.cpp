@@ -2,9 +2,9 @@
 
 namespace lirik::online_player {
 
-const std::array<int, kOnlineSongs>& online_song_order() {
-    static const std::array<int, kOnlineSongs> order = [] {
-        std::array<int, kOnlineSongs> out{};
+const std::array<int, shared::kOnlineSongs>& online_song_order() {
+    static const std::array<int, shared::kOnlineSongs> order = [] {
+        std::array<int, shared::kOnlineSongs> out{};
         std::size_t i = 0;
         for (int n = 100; n >= 1; --n) out[i++] = n;
         for (int n = 200; n >= 102; n -= 2) out[i++] = n;

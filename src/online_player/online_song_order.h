@@ -7,10 +7,10 @@
 #include <array>
 #include <cstddef>
 
+#include "shell/shared_values.h"
+
 namespace lirik::online_player {
 
-inline constexpr int kOnlineSongs = 300;
-
-const std::array<int, kOnlineSongs>& online_song_order();
+const std::array<int, shared::kOnlineSongs>& online_song_order();
 
 } // namespace lirik::online_player
