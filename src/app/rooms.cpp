@@ -5,10 +5,12 @@
 
 #include <initializer_list>
 
+#include "online_list/online_list.h"
 #include "online_player/online_player.h"
 #include "player/player.h"
 #include "shell/room_names.h"
 #include "shell/shell.h"
+#include "timing/timing.h"
 
 namespace lirik::app {
 
@@ -41,6 +43,7 @@ void add_rooms(Game& game) {
     game.add_room(room(rooms::kMenu, shell::kMenuHeight, shell::kMenuColour, shell::setup_room_menu,
                        {
                            shell::menu_placements(),
+                           online_list::menu_placements(),
                        }));
 
     game.add_room(room(rooms::kLoadAds, kGuiHeight, shell::kDarkColour, nullptr,
@@ -52,6 +55,8 @@ void add_rooms(Game& game) {
     // backdrop is the lyric player's.
     game.add_room(room(rooms::kSong, player::kSongRoomHeight, shell::kDarkColour, shell::setup_room3,
                        {
+                           // The timing table is loaded before anything reads it.
+                           timing::song_room_placements(),
                            player::song_room_placements(),
                            online_player::song_room_placements(),
                        }));
