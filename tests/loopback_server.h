@@ -58,6 +58,11 @@ public:
     int port() const { return port_; }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int requests() const { return requests_; }
+    // Adds or replaces a route; for bodies that name the server's own address.
+    void set_route(const std::string& path, Route r) {
+        std::lock_guard lk(routes_mu_);
+        routes_.insert_or_assign(path, std::move(r));
+    }
 
 private:
     void run() {
@@ -95,9 +100,12 @@ private:
         size_t sp1 = req.find(' '), sp2 = req.find(' ', sp1 + 1);
         std::string path = sp1 == std::string::npos ? "" : req.substr(sp1 + 1, sp2 - sp1 - 1);
         if (size_t q = path.find('?'); q != std::string::npos) path.resize(q);
-        auto it = routes_.find(path);
         static const Route missing{404, "not found"};
-        const Route& r = it == routes_.end() ? missing : it->second;
+        Route r = missing;
+        {
+            std::lock_guard lk(routes_mu_);
+            if (auto it = routes_.find(path); it != routes_.end()) r = it->second;
+        }
         std::string head = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Length: " +
                            std::to_string(r.body.size()) + "\r\nConnection: close\r\n";
         if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
@@ -112,6 +120,7 @@ private:
         ::close(c);
     }
 
+    std::mutex routes_mu_;
     std::map<std::string, Route> routes_;
     int fd_ = -1;
     int port_ = 0;

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "catalogue/catalogue.h"
 #include "online_list/online_list.h"
 #include "online_player/online_player.h"
 #include "player/player.h"
@@ -42,6 +43,9 @@ void add_rooms(Game& game) {
 
     game.add_room(room(rooms::kMenu, shell::kMenuHeight, shell::kMenuColour, shell::setup_room_menu,
                        {
+                           shell::menu_defaults_placements(),
+                           // Its reader reads over the fresh defaults at once, before any row is built.
+                           catalogue::menu_placements(),
                            shell::menu_placements(),
                            online_list::menu_placements(),
                        }));
@@ -49,6 +53,7 @@ void add_rooms(Game& game) {
     game.add_room(room(rooms::kLoadAds, kGuiHeight, shell::kDarkColour, nullptr,
                        {
                            shell::load_ads_placements(),
+                           catalogue::waiting_placements(),
                        }));
 
     // The song room serves built-in and online songs alike; its dark
@@ -64,6 +69,7 @@ void add_rooms(Game& game) {
     game.add_room(room(rooms::kLoadAdsBack, kGuiHeight, shell::kDarkColour, shell::setup_room_load_ads5,
                        {
                            shell::load_ads5_placements(),
+                           catalogue::waiting_placements(),
                        }));
 }
 
