@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "../tests/ogg_writer.h"
-#include "platform/audio_mixer.h"
+#include "platform/sdl/audio_mixer.h"
 
 namespace fs = std::filesystem;
 using namespace lirik;

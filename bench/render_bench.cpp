@@ -13,7 +13,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/fonts.h"
-#include "platform/renderer.h"
+#include "platform/sdl/renderer.h"
 
 using namespace lirik;
 

@@ -1,19 +1,21 @@
-// Lyric sync: plays a built-in song in the song room of the real app (the
+// Lyric sync: plays built-in songs in the song room of the real app (the
 // window loop, the real mixer) on SDL's "disk" audio driver, which writes
 // what the device would play into a pipe we read. For each time mark it
-// compares when the mark's cue reached the device with when the frame that
-// shows the mark's line step was drawn.
+// compares when the mark's cue is heard with when the frame that shows the
+// mark's line step was drawn.
 //
 //   sync_bench [benchmark options]
-//   LIRIK_SYNC_ROW   menu row of the song (default 16, the earliest first mark)
-//   LIRIK_SYNC_MARKS marks to measure (default 12; the run lasts until the last of them)
+//   LIRIK_SYNC_ROWS  menu rows of the songs, e.g. "16,3,8" (default: the three
+//                    songs that reach their marks soonest)
+//   LIRIK_SYNC_MARKS marks to measure per song (default 34; a song runs until the last)
 //
-// Counters: median and worst skew in ms (positive: the line moves after the
-// cue reached the device), the earliest and latest skew, the marks measured,
-// and the most frames drawn from a cue's arrival up to its line step. By
-// the song clock's rule a step reader sees the clock one frame late, so the
-// line moves one to two frames after its cue, plus the device buffer that
-// the mixer's position allows for.
+// A cue is heard when the device was handed it (reads of the pipe that
+// arrive within 2 ms of each other are one hand-over: the driver's writes
+// can reach us in pieces) plus the device buffer the mixer's latency model
+// allows for. Counters: the signed skew in ms (positive: the line moves
+// after its cue is heard) as min, median, 95th percentile and worst
+// (largest magnitude), the marks measured, and the most frames drawn from
+// a cue's hand-over up to its line step.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,9 +35,10 @@
 #include <vector>
 
 #include "app/services.h"
+#include "platform/sdl/audio_mixer.h"
 #include "content/songs.h"
 #include "platform/game.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "player/lyric_object.h"
 #include "player/player.h"
 
@@ -76,15 +79,19 @@ void read_device(const std::string& fifo, Clock::time_point t0, DeviceTap& tap) 
     std::vector<char> buf(1 << 16);
     std::vector<char> pending;
     size_t frames = 0;
+    double last_read = -1;
     for (;;) {
         ssize_t n = ::read(fd, buf.data(), buf.size());
         if (n <= 0) break;
         const double at = seconds_since(t0);
+        // A read soon after the last one is the rest of the same hand-over.
+        const bool same = last_read >= 0 && at - last_read < 0.002;
+        last_read = at;
         pending.insert(pending.end(), buf.begin(), buf.begin() + n);
         const size_t frame_bytes = 2 * sizeof(float);
         const size_t whole = pending.size() / frame_bytes;
         if (whole == 0) continue;
-        tap.chunks.push_back({frames, at});
+        if (!same || tap.chunks.empty()) tap.chunks.push_back({frames, at});
         for (size_t i = 0; i < whole; ++i) {
             float l;
             std::memcpy(&l, pending.data() + i * frame_bytes, sizeof l);
@@ -143,22 +150,36 @@ struct Probe : Instance {
     bool quit_sent_ = false;
 };
 
-void BM_LyricSync(benchmark::State& state) {
-    const int row = std::clamp(env_int("LIRIK_SYNC_ROW", 16), 1, 25);
-    const content::Song& song = content::songs()[static_cast<size_t>(row - 1)];
-    const int wanted = std::clamp(env_int("LIRIK_SYNC_MARKS", 12), 1, static_cast<int>(song.marks.size()));
+// The rows named in LIRIK_SYNC_ROWS, or the three songs whose first
+// `marks` marks end soonest, so the run stays short.
+std::vector<int> rows_to_measure(int marks) {
+    std::vector<int> rows;
+    if (const char* v = std::getenv("LIRIK_SYNC_ROWS"); v && *v) {
+        std::string list = v;
+        for (size_t at = 0; at < list.size();) {
+            size_t comma = list.find(',', at);
+            if (comma == std::string::npos) comma = list.size();
+            rows.push_back(std::clamp(std::atoi(list.substr(at, comma - at).c_str()), 1, 25));
+            at = comma + 1;
+        }
+        return rows;
+    }
+    std::vector<std::pair<double, int>> by_end;
+    for (const content::Song& s : content::songs()) {
+        size_t k = std::min(s.marks.size(), static_cast<size_t>(marks));
+        by_end.push_back({s.marks[k - 1], s.row});
+    }
+    std::sort(by_end.begin(), by_end.end());
+    for (size_t i = 0; i < 3; ++i) rows.push_back(by_end[i].second);
+    return rows;
+}
 
-    const auto dir = std::filesystem::temp_directory_path() / ("lirik_sync_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string fifo = (dir / "device.raw").string();
-    ::mkfifo(fifo.c_str(), 0600);
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy", 1);
+// Plays one song and appends the skew of each of its first `wanted` marks.
+// False (with the reason) when the run cannot be measured.
+bool measure_song(const content::Song& song, int wanted, const std::filesystem::path& dir,
+                  const std::string& fifo, std::vector<double>& skews, long& frames_late, std::string& why) {
 
-    std::vector<double> skews;
-    long frames_late = 0;
-    for (auto _ : state) {
+    {
         DeviceTap tap;
         const Clock::time_point t0 = Clock::now();
         // The disk driver opens the pipe for writing when the mixer opens the device.
@@ -189,44 +210,78 @@ void BM_LyricSync(benchmark::State& state) {
         const double rate = 44100;
         std::vector<size_t> onsets = cue_onsets(tap.left, rate);
         if (onsets.size() < static_cast<size_t>(wanted)) {
-            state.SkipWithError(("found " + std::to_string(onsets.size()) + " cues, wanted " + std::to_string(wanted)).c_str());
-            break;
+            why = "found " + std::to_string(onsets.size()) + " cues, wanted " + std::to_string(wanted);
+            return false;
         }
+        const double latency = static_cast<double>(AudioMixer::kBufferFrames) / rate;
         for (int k = 1; k <= wanted; ++k) {
             // The cue's distance from the first one must be the marks' own.
             double off = static_cast<double>(onsets[k - 1] - onsets[0]) / rate;
             double want = song.marks[static_cast<size_t>(k - 1)] - song.marks[0];
             if (std::fabs(off - want) > 0.01) {
-                state.SkipWithError(("cue " + std::to_string(k) + " is not where its mark is").c_str());
-                break;
+                why = "cue " + std::to_string(k) + " is not where its mark is";
+                return false;
             }
             auto step = std::find_if(Probe::shown.begin(), Probe::shown.end(),
                                      [&](const Probe::Shown& s) { return s.view_y >= k * player::kLineStep; });
             if (step == Probe::shown.end()) {
-                state.SkipWithError(("line step " + std::to_string(k) + " never shown").c_str());
-                break;
+                why = "line step " + std::to_string(k) + " never shown";
+                return false;
             }
             const double cue = tap.reached(onsets[k - 1], rate);
-            skews.push_back((step->at - cue) * 1000);
+            skews.push_back((step->at - (cue + latency)) * 1000);
             // Frames drawn after the cue reached the device, up to the one with the step.
             frames_late = std::max(frames_late, std::count_if(Probe::shown.begin(), step + 1, [&](const Probe::Shown& s) {
                                        return s.at >= cue;
                                    }));
         }
     }
+    return true;
+}
+
+double quantile(const std::vector<double>& sorted, double q) {
+    double at = q * static_cast<double>(sorted.size() - 1);
+    size_t i = static_cast<size_t>(at);
+    if (i + 1 >= sorted.size()) return sorted.back();
+    return sorted[i] + (sorted[i + 1] - sorted[i]) * (at - static_cast<double>(i));
+}
+
+void BM_LyricSync(benchmark::State& state) {
+    const int marks = std::max(1, env_int("LIRIK_SYNC_MARKS", 34));
+    const auto dir = std::filesystem::temp_directory_path() / ("lirik_sync_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "device.raw").string();
+    ::mkfifo(fifo.c_str(), 0600);
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy", 1);
+
+    std::vector<double> skews;
+    long frames_late = 0;
+    for (auto _ : state) {
+        for (int row : rows_to_measure(marks)) {
+            const content::Song& song = content::songs()[static_cast<size_t>(row - 1)];
+            const int wanted = std::min(marks, static_cast<int>(song.marks.size()));
+            std::string why;
+            if (!measure_song(song, wanted, dir, fifo, skews, frames_late, why)) {
+                state.SkipWithError(("row " + std::to_string(row) + ": " + why).c_str());
+                break;
+            }
+        }
+    }
     std::filesystem::remove_all(dir);
     if (skews.empty()) return;
     std::vector<double> sorted = skews;
     std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
-                                            : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
     double worst = 0;
-    for (double s : skews) worst = std::max(worst, std::fabs(s));
+    for (double s : skews)
+        if (std::fabs(s) > std::fabs(worst)) worst = s;
     state.counters["marks"] = static_cast<double>(skews.size());
-    state.counters["median_skew_ms"] = median;
-    state.counters["worst_skew_ms"] = worst;
-    state.counters["earliest_ms"] = sorted.front();
-    state.counters["latest_ms"] = sorted.back();
+    state.counters["min_ms"] = sorted.front();
+    state.counters["median_ms"] = quantile(sorted, 0.5);
+    state.counters["p95_ms"] = quantile(sorted, 0.95);
+    state.counters["max_ms"] = sorted.back();
+    state.counters["worst_abs_ms"] = std::fabs(worst);
     state.counters["worst_frames"] = static_cast<double>(frames_late);
 }
 

@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "app/services.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/storage.h"
 
 int main(int argc, char** argv) {

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "ogg_writer.h"
-#include "platform/audio_mixer.h"
-#include "platform/sim_audio.h"
+#include "platform/sdl/audio_mixer.h"
+#include "platform/headless/sim_audio.h"
 #include "recording_sink.h"
 
 namespace fs = std::filesystem;
@@ -239,28 +239,93 @@ protected:
     RecordingSink sink;
 };
 
-TEST_F(MixerTest, PositionIsTheSampleBeingHeard) {
+TEST_F(MixerTest, PositionLeadsTheSampleBeingHeardWhilePlaying) {
     int tone = d.mixer.add_asset("tone", files().stereo44k);
     double h = d.mixer.play(tone, 0, false);
     EXPECT_EQ(d.mixer.position(h), 0);  // started, nothing handed over yet
-    d.run(10);
+    d.run(1);
+    EXPECT_EQ(d.mixer.position(h), 0);  // handed over, not heard yet: no lead
+    d.run(9);
     const double last_start = 9 * kBlockSeconds;
-    // One device buffer behind the block handed over last, moving on with
-    // the clock, and never past that block's end.
+    const double lead = AudioMixer::kLead;
+    // The sample heard is one device buffer behind the block handed over
+    // last and moves on with the clock; a late callback holds it only once
+    // all that was handed over is heard. A playing voice reads the lead
+    // ahead of it, in song time.
     struct Case {
         double after_callback;  // seconds since the last callback
         double want;
     } cases[] = {
-        {0, last_start - kBlockSeconds},
-        {kBlockSeconds / 4, last_start - kBlockSeconds * 0.75},
-        {kBlockSeconds / 2, last_start - kBlockSeconds / 2},
-        {kBlockSeconds, last_start},
-        {kBlockSeconds * 7, last_start},  // a late callback: the position waits
+        {0, last_start - kBlockSeconds + lead},
+        {kBlockSeconds / 4, last_start - kBlockSeconds * 0.75 + lead},
+        {kBlockSeconds / 2, last_start - kBlockSeconds / 2 + lead},
+        {kBlockSeconds, last_start + lead},
+        {kBlockSeconds * 2, last_start + kBlockSeconds + lead},
+        {kBlockSeconds * 7, last_start + kBlockSeconds + lead},  // a late callback: it waits
     };
     for (const Case& c : cases) {
         d.clock = last_start + c.after_callback;
         EXPECT_NEAR(d.mixer.position(h), c.want, 1e-9) << c.after_callback;
     }
+}
+
+TEST_F(MixerTest, TheLeadStopsAtTheSoundsEndAndWhilePaused) {
+    int tone = d.mixer.add_asset("short", files().short_tone);  // 0.2 s
+    double h = d.mixer.play(tone, 0, false);
+    d.run(3);
+    double before = d.mixer.position(h);
+    d.mixer.pause_all();
+    EXPECT_NEAR(d.mixer.position(h), before - AudioMixer::kLead, 1e-9);  // where it is heard
+    d.mixer.resume_all();
+    EXPECT_NEAR(d.mixer.position(h), before, 1e-9);
+    double last = 0;
+    for (int i = 0; i < 40; ++i) {
+        d.run(1);
+        d.mixer.end_frame();
+        double p = d.mixer.position(h);
+        EXPECT_LE(p, 0.2 + 1e-6) << i;  // never past the sound's length
+        EXPECT_GE(p, last) << i;        // nor back when its last block is handed over
+        last = p;
+    }
+    EXPECT_FALSE(d.mixer.is_playing(tone));
+    EXPECT_NEAR(d.mixer.position(h), 0.2, 1e-3);
+}
+
+TEST_F(MixerTest, TheHeardClockRidesOverBurstyCallbacks) {
+    int tone = d.mixer.add_asset("tone", files().stereo44k);
+    double h = d.mixer.play(tone, 0, false);
+    d.run(8);
+    // A back-end that asks for two blocks at once every two periods: read
+    // about every millisecond, the position moves on steadily, never back
+    // and never much faster than time.
+    std::vector<float> buf(static_cast<size_t>(kBlock) * 2);
+    const int reads = 46;
+    const double tick = 2 * kBlockSeconds / reads;
+    double t = d.clock + kBlockSeconds;
+    d.clock = t;
+    double last = d.mixer.position(h);
+    double worst_step = 0;
+    for (int pair = 0; pair < 20; ++pair) {
+        d.clock = t;
+        d.mixer.wait_decoded();
+        for (int k = 0; k < 2; ++k) d.mixer.fill(buf.data(), kBlock);
+        for (int r = 0; r < reads; ++r) {
+            t += tick;
+            d.clock = t;
+            double p = d.mixer.position(h);
+            EXPECT_GT(p, last);  // no stall
+            worst_step = std::max(worst_step, p - last);
+            last = p;
+        }
+    }
+    EXPECT_LT(worst_step, tick + 0.1 * kBlockSeconds);  // a whole block when it jumped
+    // A jump far beyond the slew (the device restarted its count) is taken at once.
+    for (int k = 0; k < 12; ++k) {
+        d.mixer.wait_decoded();
+        d.mixer.fill(buf.data(), kBlock);
+    }
+    double jumped = d.mixer.position(h);
+    EXPECT_GT(jumped, last + 8 * kBlockSeconds);
 }
 
 TEST_F(MixerTest, PauseHoldsThePositionAndResumeGoesOnFromIt) {
@@ -280,7 +345,7 @@ TEST_F(MixerTest, PauseHoldsThePositionAndResumeGoesOnFromIt) {
     d.mixer.resume_all();
     d.run(5);
     EXPECT_GT(d.peak(), 0.3f);
-    EXPECT_NEAR(d.mixer.position(h), held + 3 * kBlockSeconds, 1e-9);
+    EXPECT_NEAR(d.mixer.position(h), held + 3 * kBlockSeconds + AudioMixer::kLead, 1e-9);
 }
 
 TEST_F(MixerTest, StopSilencesAtOnce) {
@@ -356,7 +421,7 @@ TEST_F(MixerTest, AnAssetPlaysNextFromThePositionSet) {
     d.run(1);
     EXPECT_NEAR(d.mixer.position(h), 1.25, 1e-3);
     d.run(4);
-    EXPECT_NEAR(d.mixer.position(h), 1.25 + 3 * kBlockSeconds, 1e-3);
+    EXPECT_NEAR(d.mixer.position(h), 1.25 + 3 * kBlockSeconds + AudioMixer::kLead, 1e-3);
 }
 
 TEST_F(MixerTest, LoopingVoicesWrapAround) {

@@ -53,7 +53,7 @@ TEST_F(Controls, APauseNeverEndsTheSong) {
 
 TEST_F(Controls, ASoundAddedToTheWatchHoldsTheRoomOpen) {
     static int extra = -1;
-    watch_sounds([](Game& g) { return g.global().get("test_watch_extra").is_true() ? std::vector<int>{extra} : std::vector<int>{}; });
+    watch_sounds(*game, [](Game& g) { return g.global().get("test_watch_extra").is_true() ? std::vector<int>{extra} : std::vector<int>{}; });
     extra = audio->create_stream({});
     global()["test_watch_extra"] = true;
     audio->play(extra, 1, false);

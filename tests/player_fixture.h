@@ -12,6 +12,7 @@
 #include "content/songs.h"
 #include "platform/game.h"
 #include "player/player.h"
+#include "sim/driver.h"
 
 namespace player_test {
 
@@ -128,6 +129,7 @@ protected:
     FakeAudio* audio = nullptr;
     FakeDevice* device = nullptr;
     std::unique_ptr<Game> game;
+    std::unique_ptr<sim::Driver> input;
     std::vector<std::string> rooms_entered;
 
     // Builds the game; `before` sets shared values before the room starts.
@@ -169,33 +171,20 @@ protected:
         game->global()["gerak"] = 0;
         if (before) before(game->global());
         game->start();
+        input = std::make_unique<sim::Driver>(*game);
     }
     void start_song(std::string_view flag) {
         start(player::song_room_placements(), [&](SharedState& g) { g[flag] = true; });
     }
 
-    void frame(FrameInput in = {}) { game->run_frame(in); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
+    void frame() { input->frame(); }
+    void frames(int n) { input->frames(n); }
     void key(Key k) {
-        FrameInput down, up;
-        down.keys = {{k, true}};
-        up.keys = {{k, false}};
-        frame(down);
-        frame(up);
+        input->key(k);
+        input->frames(2);
     }
     // Press in one frame, release over the same point in the next.
-    void tap(double gx, double gy) {
-        FrameInput down;
-        down.touch_down = true;
-        down.raw_x = down.gui_x = gx;
-        down.raw_y = down.gui_y = gy;
-        FrameInput up = down;
-        up.touch_down = false;
-        frame(down);
-        frame(up);
-    }
+    void tap(double gx, double gy) { input->tap(gx, gy); }
     SharedState& global() { return game->global(); }
     double waktu() { return global().get("waktu").real(); }
     bool paused() { return global().get("jalan").is_true(); }

@@ -8,7 +8,8 @@
 #include <sstream>
 
 #include "app/app.h"
-#include "app/services.h"
+#include "sim/app_run.h"
+#include "sim/driver.h"
 #include "content/songs.h"
 #include "player/lyric_object.h"
 #include "player/obj_background_kembali.h"
@@ -27,45 +28,29 @@ const content::Song& song_of_row(int row) { return content::songs().at(static_ca
 // The app on the headless services, with the log lirik-sim would print.
 struct App {
     Game game;
+    sim::Driver input{game};
     std::vector<std::string> log;
-    FrameInput in;
 
-    App() : game(app::headless_services(shell_test::options())) {
+    App() : game(sim::app_services(shell_test::options())) {
         game.set_fixed_seed(11);
         game.on_log = [this](std::string_view line) { log.emplace_back(line); };
         app::add_rooms(game);
         game.start();
     }
-    void frame() {
-        game.run_frame(in);
-        in.keys.clear();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    void tap(double x, double y) {
-        in.touch_down = true;
-        in.raw_x = in.gui_x = x;
-        in.raw_y = in.gui_y = y;
-        frame();
-        in.touch_down = false;
-        frame();
-    }
+    void frame() { input.frame(); }
+    void frames(int n) { input.frames(n); }
+    void tap(double x, double y) { input.tap(x, y); }
     void key(Key k) {
-        in.keys = {{k, true}};
-        frame();
-        in.keys = {{k, false}};
-        frame();
+        input.key(k);
+        input.frames(2);
     }
     // A drag of the menu that moves its view 400 units down.
     void drag_up() {
-        in.touch_down = true;
-        in.raw_x = in.gui_x = 400;
-        in.raw_y = in.gui_y = 450;
+        input.press(400, 450);
         frame();
-        in.raw_y = in.gui_y = 50;
+        input.move(400, 50);
         frame();
-        in.touch_down = false;
+        input.release();
         frame();
     }
     // From the start of the app, a tap on a menu row's card: the waiting

@@ -16,9 +16,9 @@
 #include "platform/draw_list.h"
 #include "platform/fonts.h"
 #include "platform/game.h"
-#include "platform/renderer.h"
-#include "platform/sdl_backend.h"
-#include "platform/shot.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/shot.h"
 #include "platform/sprite.h"
 
 using namespace lirik;

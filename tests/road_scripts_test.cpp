@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/services.h"
+#include "sim/app_run.h"
 
 using namespace lirik;
 
@@ -52,7 +52,7 @@ TEST_P(Road, OutputMeetsTheScriptsExpectations) {
     std::filesystem::current_path(scratch);
     std::istringstream in(script.str());
     std::ostringstream out, err;
-    int status = app::run_script(in, out, err, opt);
+    int status = sim::run_app(in, out, err, opt);
     std::filesystem::current_path(was);
     ASSERT_EQ(status, 0) << err.str() << out.str();
     for (const std::string& shot : shots) EXPECT_GT(std::filesystem::file_size(scratch / shot), 1000u) << shot;

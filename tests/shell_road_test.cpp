@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/shot.h"
+#include "platform/sdl/shot.h"
 
 #include "content/songs.h"
 #include "shell/menu_song_button.h"

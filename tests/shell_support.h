@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/services.h"
+#include "sim/app_run.h"
+#include "sim/driver.h"
 #include "platform/draw_list.h"
 #include "platform/game.h"
 
@@ -30,33 +31,19 @@ inline sim::Options options() {
 // A game with headless services; rooms are the test's to add.
 struct Driver {
     Game game;
+    sim::Driver input{game};
     std::vector<std::string> log;
-    bool down = false;
-    double x = 0, y = 0;
 
-    Driver() : game(app::headless_services(options())) {
+    Driver() : game(sim::app_services(options())) {
         game.set_fixed_seed(7);
         game.on_log = [this](std::string_view line) { log.emplace_back(line); };
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            FrameInput in;
-            in.touch_down = down;
-            in.raw_x = in.gui_x = x;
-            in.raw_y = in.gui_y = y;
-            game.run_frame(in);
-        }
-    }
-    void press(double px, double py) { down = true, x = px, y = py; }
-    void move(double px, double py) { x = px, y = py; }
-    void release() { down = false; }
-    void tap(double px, double py) {
-        press(px, py);
-        frames(1);
-        release();
-        frames(1);
-    }
+    void frames(int n) { input.frames(n); }
+    void press(double px, double py) { input.press(px, py); }
+    void move(double px, double py) { input.move(px, py); }
+    void release() { input.release(); }
+    void tap(double px, double py) { input.tap(px, py); }
     // Runs frames until the room is entered; false when it is not within max frames.
     bool until_room(const std::string& name, int max = 2000) {
         for (int i = 0; i < max && game.room_name() != name; ++i) frames(1);

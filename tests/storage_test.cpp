@@ -10,11 +10,16 @@
 #include <optional>
 #include <sstream>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include "platform/services.h"
 #include "platform/storage.h"
+#include "recording_sink.h"
 
 namespace fs = std::filesystem;
 using namespace lirik;
+using lirik::testing::RecordingSink;
 
 namespace {
 
@@ -223,6 +228,13 @@ TEST(IniValues, QuotedOrNotAndAnyLineEnding) {
         {"\xEF\xBB\xBF[global]\nk=v", "v"},  // byte order mark, no final line end
         {"[other]\nk=x\n[global]\nk=v\n[other]\nj=y\n", "v"},
         {"[global]\n; comment\n#k=no\nk=v\n", "v"},
+        {"[global]\rk=\"v\"\r", "v"},  // CR only
+        {"[global]\rj=1\rk=v", "v"},
+        {"[a]\rj=1\r\n[global]\nk=v\r\n", "v"},  // mixed line ends
+        {"\n\xEF\xBB\xBF[global]\nk=v\n", "v"},  // a byte order mark after a blank line
+        {"[other]\nk=x\n\xEF\xBB\xBF[global]\nk=v\n", "v"},  // two files joined end to end
+        {"[global]\n\xEF\xBB\xBF k=v\n", "v"},
+        {"[global]\n[other\n[global]\nk=v\n", "v"},  // a good header after a bad one counts again
     };
     fs::path dir = make_temp_dir();
     for (const Case& c : cases) {
@@ -250,7 +262,8 @@ TEST(IniValues, MalformedInputReadsDefaults) {
         {"html", "<html><body>Not found</body></html>"},
         {"10 MB line", std::string(10u << 20, 'q')},
         {"10 MB value of another key", long_line},
-        {"CR only", "[global]\rk=v\r"},
+        {"keys under an unclosed header", "[global]\nj=1\n[other\nk=v\n"},
+        {"keys under an unclosed header, CR only", "[global]\rj=1\r[other\rk=v\r"},
     };
     fs::path dir = make_temp_dir();
     for (const Case& c : cases) {
@@ -323,6 +336,179 @@ TEST_F(StorageTest, NumbersIgnoreADecimalCommaLocale) {
     EXPECT_NE(text.find("a=\"2.5\""), std::string::npos) << text;
     EXPECT_NE(text.find("b=\"1234567.75\""), std::string::npos) << text;
     if (!c_comma) std::cout << "[ note ] no decimal-comma C locale installed; only the C++ locale was changed\n";
+}
+
+namespace {
+// Hidden files in the folder: our temporary files.
+std::vector<std::string> hidden_files(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().front() == '.') out.push_back(e.path().filename().string());
+    return out;
+}
+
+bool has_line(const RecordingSink& sink, std::string_view start) {
+    for (const std::string& l : sink.lines)
+        if (l.rfind(start, 0) == 0) return true;
+    return false;
+}
+}  // namespace
+
+TEST_F(StorageTest, IniRefusesSectionsAndKeysThatWouldNotReadBack) {
+    struct Case {
+        const char* name;
+        std::string section, key;
+    } cases[] = {
+        {"key like a header", "global", "[y]"},
+        {"key like an open header", "global", "[y"},
+        {"key with '='", "global", "a=b"},
+        {"key with LF", "global", "line\nbreak"},
+        {"key with CR", "global", "cr\rbreak"},
+        {"empty key", "global", ""},
+        {"key with a leading space", "global", " k"},
+        {"key with a trailing tab", "global", "k\t"},
+        {"key like a comment", "global", ";k"},
+        {"key like a hash comment", "global", "#k"},
+        {"key after a byte order mark", "global", "\xEF\xBB\xBFk"},
+        {"section with ']'", "x]y", "k"},
+        {"section with LF", "two\nlines", "k"},
+        {"section with CR", "two\rlines", "k"},
+        {"section with a space around", " global", "k"},
+    };
+    Storage s(root);
+    RecordingSink sink;
+    s.set_sink(&sink);
+    const Ini::Contents want = {{"global", {{"a", "1"}, {"b", "2"}}}};
+    for (const Case& c : cases) {
+        const std::string before = "[global]\na=\"1\"\n";
+        write_file(s.path_of("f.ini"), before);
+        sink.lines.clear();
+        {
+            Ini ini(s, "f.ini");
+            ini.write_string(c.section, c.key, "bad");
+            EXPECT_TRUE(ini.close()) << c.name;  // nothing changed, nothing to store
+        }
+        EXPECT_EQ(read_file(s.path_of("f.ini")), before) << c.name;
+        EXPECT_TRUE(has_line(sink, "ini refused f.ini")) << c.name;
+
+        // Keys written after a refused one stay in their own section.
+        {
+            Ini ini(s, "f.ini");
+            ini.write_string(c.section, c.key, "bad");
+            ini.write_string("global", "b", "2");
+        }
+        EXPECT_EQ(Ini(s, "f.ini").contents(), want) << c.name;
+    }
+
+    // Odd but faithful names and free values are stored and read back as written.
+    {
+        Ini ini(s, "odd.ini");
+        ini.write_string("", "top", "first");
+        ini.write_string("global", "say\"hi\"", "a=b [c] ; d # e");
+        ini.write_string("a[1", "k[1]", " spaced \"quoted\" ");
+        ini.write_string("global", "nl", "one\ntwo");
+    }
+    const Ini::Contents odd = {{"", {{"top", "first"}}},
+                               {"global", {{"say\"hi\"", "a=b [c] ; d # e"}, {"nl", "one two"}}},
+                               {"a[1", {{"k[1]", " spaced \"quoted\" "}}}};
+    EXPECT_EQ(Ini(s, "odd.ini").contents(), odd);
+}
+
+TEST_F(StorageTest, IniNotReadWholeIsNeverStored) {
+    Storage s(root);
+    RecordingSink sink;
+    s.set_sink(&sink);
+    const std::string head = "[global]\nk=\"v\"\n";
+    write_file(s.path_of("big.ini"), head);
+    fs::resize_file(s.path_of("big.ini"), Ini::kMaxRead + 10);  // the rest reads as NUL bytes
+    {
+        Ini ini(s, "big.ini");
+        EXPECT_EQ(ini.read_string("global", "k", ""), "v");  // what came before the limit still reads
+        ini.write_string("global", "k2", "x");
+        EXPECT_FALSE(ini.close());
+    }
+    EXPECT_EQ(fs::file_size(s.path_of("big.ini")), Ini::kMaxRead + 10);
+    EXPECT_EQ(read_file(s.path_of("big.ini")).substr(0, head.size()), head);
+    EXPECT_TRUE(has_line(sink, "ini refused big.ini")) << ::testing::PrintToString(sink.lines);
+    EXPECT_TRUE(hidden_files(root).empty());
+
+    // At the limit exactly the file is whole.
+    fs::resize_file(s.path_of("big.ini"), Ini::kMaxRead);
+    {
+        Ini ini(s, "big.ini");
+        ini.write_string("global", "k2", "x");
+        EXPECT_TRUE(ini.close());
+    }
+    EXPECT_EQ(Ini(s, "big.ini").read_string("global", "k2", ""), "x");
+}
+
+TEST_F(StorageTest, IniWritesNeverFollowALinkAtATemporaryName) {
+    Storage s(root / "store");
+    write_file(root / "victim", "untouched");
+    // Links at the old shared name and at the first names a write of this process would try.
+    fs::create_symlink(root / "victim", s.folder() / ".f.ini.tmp");
+    for (int n = 1; n <= 50; ++n)
+        fs::create_symlink(root / "victim", s.folder() / (".f.ini." + std::to_string(getpid()) + "-" +
+                                                          std::to_string(n) + ".tmp"));
+    {
+        Ini ini(s, "f.ini");
+        ini.write_string("global", "k", "v");
+        EXPECT_TRUE(ini.close());
+    }
+    EXPECT_EQ(read_file(root / "victim"), "untouched");
+    EXPECT_EQ(Ini(s, "f.ini").read_string("global", "k", ""), "v");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(s.path_of("f.ini"))));
+}
+
+// Two processes write one file over and over while a third reads it; then
+// both are killed in the middle of their writes.
+TEST_F(StorageTest, IniTwoWritersAtOnceNeverTearTheFile) {
+    constexpr int kKeys = 200;
+    Storage s(root);
+    auto writer = [&](const std::string& tag) {
+        for (long gen = 0;; ++gen) {
+            Ini ini(s, "f.ini");
+            // Each writer's values have their own length, so a mixed file shows.
+            std::string v = tag + std::to_string(gen);
+            for (int k = 0; k < kKeys; ++k) ini.write_string("global", "global.k" + std::to_string(k), v);
+            ini.close();
+        }
+    };
+    {
+        Ini ini(s, "f.ini");
+        for (int k = 0; k < kKeys; ++k) ini.write_string("global", "global.k" + std::to_string(k), "start");
+    }
+    pid_t pids[2];
+    const char* tags[2] = {"a", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"};
+    for (int i = 0; i < 2; ++i) {
+        pids[i] = fork();
+        ASSERT_GE(pids[i], 0);
+        if (pids[i] == 0) {
+            writer(tags[i]);
+            _exit(0);
+        }
+    }
+    int torn = 0;
+    for (int read = 0; read < 300; ++read) {
+        Ini ini(s, "f.ini");
+        std::string first = ini.read_string("global", "global.k0", "MISSING");
+        for (int k = 1; k < kKeys; ++k)
+            if (ini.read_string("global", "global.k" + std::to_string(k), "MISSING") != first) {
+                ++torn;
+                break;
+            }
+        if (first == "MISSING") ++torn;
+    }
+    for (pid_t p : pids) kill(p, SIGKILL);
+    for (pid_t p : pids) waitpid(p, nullptr, 0);
+    EXPECT_EQ(torn, 0) << "of 300 reads";
+
+    // Whatever a killed writer left beside the file goes at the next start.
+    Storage again(root);
+    EXPECT_TRUE(hidden_files(root).empty()) << ::testing::PrintToString(hidden_files(root));
+    Ini last(again, "f.ini");
+    EXPECT_EQ(last.contents().size(), 1u);
+    EXPECT_EQ(last.contents()[0].second.size(), static_cast<size_t>(kKeys));
 }
 
 // ---------------------------------------------------------------- settings

@@ -1,5 +1,6 @@
 #pragma once
-// The app: its rooms, in room order, and the services it runs on.
+// The app's rooms, in room order, each put together in rooms.cpp from the
+// placements its subsystems offer.
 #include "platform/game.h"
 
 namespace lirik::app {

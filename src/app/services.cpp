@@ -1,13 +1,12 @@
 #include "app/services.h"
 
-#include "app/app.h"
 #include "content/songs.h"
 #include "platform/ads_standin.h"
-#include "platform/audio_mixer.h"
-#include "platform/device.h"
+#include "platform/sdl/audio_mixer.h"
+#include "platform/headless/device.h"
 #include "platform/http_curl.h"
-#include "platform/sdl_backend.h"
-#include "platform/sim_audio.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/headless/sim_audio.h"
 #include "platform/storage.h"
 
 namespace lirik::app {
@@ -34,16 +33,12 @@ Services common(std::unique_ptr<Audio> audio, std::unique_ptr<Device> device, co
 
 } // namespace
 
-Services headless_services(const sim::Options& opt) {
-    return common(std::make_unique<SimAudio>(), std::make_unique<HeadlessDevice>(), opt.storage, opt.settings);
+Services headless_services(const std::filesystem::path& storage, const std::optional<std::filesystem::path>& settings) {
+    return common(std::make_unique<SimAudio>(), std::make_unique<HeadlessDevice>(), storage, settings);
 }
 
 Services desktop_services(const std::filesystem::path& storage, const std::filesystem::path& settings) {
     return common(std::make_unique<AudioMixer>(), std::make_unique<SdlDevice>(), storage, settings);
-}
-
-int run_script(std::istream& script, std::ostream& out, std::ostream& err, const sim::Options& opt) {
-    return sim::run(script, out, err, opt, headless_services, add_rooms);
 }
 
 } // namespace lirik::app

@@ -155,7 +155,7 @@ void AdsStandin::draw(DrawList& out, int w, int h) const {
     out.items.push_back(rect(0, 0, w, h, kPanel));
     out.items.push_back(text("Iklan", kTitleFont, w / 2.0, h / 2.0, kWhite));
     if (showing_ == Showing::Rewarded) {
-        int seconds = (countdown_ + 29) / 30;
+        int seconds = (countdown_ + kRoomSpeed - 1) / kRoomSpeed;
         std::string line = countdown_ > 0 ? std::to_string(seconds) : std::string("Selesai");
         out.items.push_back(text(line, kSmallFont, w / 2.0, h / 2.0 + 60, kWhite));
     }

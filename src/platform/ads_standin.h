@@ -3,6 +3,7 @@
 // every load succeeds a few frames after it is asked for, full-screen ads
 // are panels drawn over the window with a close button, and the banner is
 // a strip drawn where it was moved to.
+#include "platform/gui.h"
 #include "platform/services.h"
 
 namespace lirik {
@@ -11,7 +12,7 @@ class AdsStandin final : public Ads {
 public:
     static constexpr int kEventId = 9817;
     static constexpr int kLoadFrames = 10;
-    static constexpr int kRewardFrames = 150;  // 5 seconds at 30 frames a second
+    static constexpr int kRewardFrames = 5 * kRoomSpeed;  // 5 seconds
     static constexpr double kBannerWidth = 320, kBannerHeight = 50;
     static constexpr double kCloseSize = 44, kCloseMargin = 12;
     static constexpr int kTitleFont = 5, kSmallFont = 4;
@@ -67,7 +68,7 @@ private:
     Banner banner_ = Banner::None;
     bool banner_moved_ = false;
     double banner_x_ = 0, banner_y_ = 0;
-    mutable int display_w_ = 850, display_h_ = 500;
+    mutable int display_w_ = static_cast<int>(kGuiWidth), display_h_ = static_cast<int>(kGuiHeight);
 };
 
 } // namespace lirik

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui.h"
+
 namespace lirik {
 
 struct Colour {
@@ -57,7 +59,7 @@ struct DrawItem {
 };
 
 struct ViewRect {
-    double x = 0, y = 0, w = 850, h = 500;
+    double x = 0, y = 0, w = kGuiWidth, h = kGuiHeight;
 };
 
 class DrawList {

@@ -2,8 +2,10 @@
 
 #include <SDL_ttf.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace lirik {
 
@@ -24,6 +26,16 @@ constexpr FontSpec kSpecs[kFontCount] = {
     {"DejaVuSans.ttf", 22, true},       // font4: notices
     {"DejaVuSans-Bold.ttf", 26, true},  // font5: waiting screens
 };
+TTF_Font* open_face(bool bold, int size) {
+    static std::map<std::pair<bool, int>, TTF_Font*> cache;  // kept for the process's life
+    auto key = std::make_pair(bold, size);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    std::string path = std::string(LIRIK_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (f) cache.emplace(key, f);
+    return f;
+}
 } // namespace
 
 const char* Fonts::file_of(int font) { return kSpecs[font].file; }
@@ -61,6 +73,29 @@ double Fonts::width(int font, std::string_view utf8) const {
     int w = 0, h = 0;
     if (TTF_SizeUTF8(ttf(font), s.c_str(), &w, &h) != 0) return 0;
     return w;
+}
+
+std::optional<Fonts::Mask> Fonts::render_mask(std::string_view utf8, bool bold, int size) {
+    TTF_Font* font = open_face(bold, size);
+    if (!font) return std::nullopt;
+    std::string s(utf8);
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!raw) return std::nullopt;
+    SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!surf) return std::nullopt;
+    Mask m;
+    m.w = surf->w;
+    m.h = surf->h;
+    m.alpha.resize(static_cast<size_t>(m.w) * m.h);
+    SDL_LockSurface(surf);
+    for (int y = 0; y < surf->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surf->pixels) + y * surf->pitch);
+        for (int x = 0; x < surf->w; ++x) m.alpha[static_cast<size_t>(y) * m.w + x] = (row[x] >> 24) & 0xff;
+    }
+    SDL_UnlockSurface(surf);
+    SDL_FreeSurface(surf);
+    return m;
 }
 
 double Fonts::line_height(int font) const { return TTF_FontHeight(ttf(font)); }

@@ -1,9 +1,12 @@
 #pragma once
 // The app's fonts, loaded through SDL2_ttf in every backend so that text
 // measures the same headless and in the window.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -26,6 +29,15 @@ public:
     TTF_Font* ttf(int font) const;
     static const char* file_of(int font);
     static int size_of(int font);
+
+    // Text in one of the DejaVu faces (bold or not) at any pixel size, as
+    // the coverage of its glyphs, for art painted by code. Empty when the
+    // face cannot be opened or the text not rendered.
+    struct Mask {
+        int w = 0, h = 0;
+        std::vector<uint8_t> alpha;  // w * h, row by row
+    };
+    static std::optional<Mask> render_mask(std::string_view utf8, bool bold, int size);
 
 private:
     TTF_Font* fonts_[kFontCount] = {};

@@ -6,6 +6,7 @@
 
 #include "platform/fonts.h"
 #include "platform/sprite.h"
+#include "platform/storage.h"
 
 namespace lirik {
 
@@ -13,6 +14,7 @@ Game::Game(Services services) : services_(std::move(services)) {
     if (services_.audio) services_.audio->set_sink(this);
     if (services_.http) services_.http->set_sink(this);
     if (services_.ads) services_.ads->set_sink(this);
+    if (services_.storage) services_.storage->set_sink(this);
     randomize();
 }
 

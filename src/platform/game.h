@@ -12,6 +12,7 @@
 
 #include "platform/async_event.h"
 #include "platform/draw_list.h"
+#include "platform/gui.h"
 #include "platform/input.h"
 #include "platform/instance.h"
 #include "platform/services.h"
@@ -22,14 +23,17 @@ namespace lirik {
 
 class Storage;
 
-inline constexpr int kRoomSpeed = 30;
-inline constexpr double kGuiWidth = 850, kGuiHeight = 500;
-
 struct Placement {
     const Kind* kind = nullptr;
     double x = 0, y = 0;
     std::function<void(Instance&)> creation_code;  // runs after the create event
 };
+
+// An instance of kind T placed at (x, y), for a subsystem's placements.
+template <class T>
+Placement place(double x = 0, double y = 0) {
+    return {&kind_of<T>(), x, y, {}};
+}
 
 struct RoomDef {
     std::string name;
@@ -164,6 +168,12 @@ public:
     // --- random numbers
     void randomize();  // seeds from a source that differs between runs (or the fixed seed)
     void set_fixed_seed(std::optional<uint64_t> seed) { fixed_seed_ = seed; }
+
+    // Sources of sound ids that the objects watch (whether any of them
+    // plays), added by whoever starts a sound of its own; they end with the game.
+    using SoundSource = std::function<std::vector<int>(Game&)>;
+    void watch_sounds(SoundSource source) { sound_sources_.push_back(std::move(source)); }
+    const std::vector<SoundSource>& watched_sound_sources() const { return sound_sources_; }
     double random(double n);  // [0, n)
     template <class T> const T& choose(const T& a, const T& b) { return coin() ? a : b; }
     bool coin();
@@ -203,6 +213,7 @@ private:
     DrawList list_;
     std::mt19937_64 rng_;
     std::optional<uint64_t> fixed_seed_;
+    std::vector<SoundSource> sound_sources_;
 };
 
 } // namespace lirik

@@ -8,6 +8,13 @@
 
 namespace lirik {
 
+// A family of shared values, prefix<n>: named once, like a single value
+// (each subsystem's shared_values.h), so a mistyped name does not compile.
+struct SharedFamily {
+    std::string_view prefix;
+    std::string operator()(int n) const { return std::string(prefix) + std::to_string(n); }
+};
+
 class SharedState {
 public:
     // Reads a value; a name never written reads as the real 0.
@@ -21,6 +28,8 @@ public:
     static std::string fam(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
     const Value& get(std::string_view prefix, int n) const { return get(fam(prefix, n)); }
     void set(std::string_view prefix, int n, Value v) { set(fam(prefix, n), std::move(v)); }
+    const Value& get(SharedFamily f, int n) const { return get(f(n)); }
+    void set(SharedFamily f, int n, Value v) { set(f(n), std::move(v)); }
 
 private:
     struct Hash {

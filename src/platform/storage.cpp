@@ -1,11 +1,19 @@
 #include "platform/storage.h"
 
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
+#include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "platform/async_event.h"
 #include "platform/value.h"
 
 namespace fs = std::filesystem;
@@ -13,6 +21,8 @@ namespace fs = std::filesystem;
 namespace lirik {
 
 namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string_view trim(std::string_view s) {
     const char* ws = " \t\f\v\r";
@@ -61,6 +71,7 @@ Storage::Storage(fs::path folder) : folder_(std::move(folder)) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     ready_ = fs::is_directory(folder_, ec);
+    if (ready_) remove_stale_temporaries();
 }
 
 fs::path Storage::default_folder() { return user_folder("XDG_DATA_HOME", ".local/share"); }
@@ -96,43 +107,120 @@ bool Storage::rename(std::string_view from, std::string_view to) {
     return !ec;
 }
 
+Storage::TempFile Storage::create_temporary(const fs::path& dir, std::string_view name, std::string_view kind) {
+    // Unique within the process; O_EXCL makes it unique among processes too.
+    static std::atomic<unsigned> counter{0};
+    TempFile t;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tmp = "." + std::string(name) + "." + std::to_string(::getpid()) + "-" +
+                          std::to_string(counter.fetch_add(1) + 1) + "." + std::string(kind);
+        fs::path p = dir / tmp;
+        int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            t.fd = fd;
+            t.path = std::move(p);
+            return t;
+        }
+        if (errno != EEXIST) {
+            t.error = std::strerror(errno);
+            return t;
+        }
+    }
+    t.error = "no free temporary name";
+    return t;
+}
+
+namespace {
+
+// The pid of one of our temporary names (see create_temporary), or 0.
+pid_t temporary_owner(std::string_view file) {
+    if (file.size() < 2 || file.front() != '.') return 0;
+    size_t kind = file.rfind('.');
+    if (kind == 0) return 0;
+    std::string_view ext = file.substr(kind + 1);
+    if (ext != "tmp" && ext != "part") return 0;
+    size_t pid_at = file.rfind('.', kind - 1);
+    if (pid_at == std::string_view::npos || pid_at == 0) return 0;
+    std::string_view tail = file.substr(pid_at + 1, kind - pid_at - 1);  // "<pid>-<n>"
+    size_t dash = tail.find('-');
+    if (dash == std::string_view::npos) return 0;
+    auto digits = [](std::string_view d) {
+        return !d.empty() && d.size() <= 10 && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1))) return 0;
+    if (!Storage::valid_name(file.substr(1, pid_at - 1))) return 0;
+    long long pid = std::stoll(std::string(tail.substr(0, dash)));
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+} // namespace
+
+size_t Storage::remove_stale_temporaries() {
+    size_t removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        pid_t owner = temporary_owner(it->path().filename().string());
+        if (owner == 0 || owner == ::getpid()) continue;
+        std::error_code sec;
+        if (!fs::is_regular_file(it->symlink_status(sec))) continue;
+        // kill(pid, 0) fails with ESRCH only when no such process exists.
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        if (fs::remove(it->path(), sec)) ++removed;
+    }
+    return removed;
+}
+
 // ---------------------------------------------------------------- Ini
 
-Ini::Ini(Storage& storage, std::string_view name) : file_(storage.path_of(name)) { load(); }
+Ini::Ini(Storage& storage, std::string_view name) : file_(storage.path_of(name)), sink_(storage.sink()) {
+    if (file_.empty()) bad_name_ = "not a plain file name: " + std::string(name);
+    load();
+}
 
-Ini::Ini(fs::path file) : file_(std::move(file)) { load(); }
+Ini::Ini(fs::path file, EventSink* sink) : file_(std::move(file)), sink_(sink) { load(); }
+
+void Ini::log(std::string_view what, std::string_view details) const {
+    if (sink_) sink_->log(what, details);
+}
 
 Ini::~Ini() { close(); }
 
 void Ini::load() {
     if (file_.empty()) return;
     std::FILE* f = std::fopen(file_.c_str(), "rb");
-    if (!f) return;
+    if (!f) {
+        // Absent is an empty file; one that is there but cannot be read must not be replaced.
+        whole_ = errno == ENOENT;
+        return;
+    }
     std::string text;
     char buf[65536];
     size_t n;
-    while (text.size() < kMaxRead && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, std::min(n, kMaxRead - text.size()));
+    while (text.size() <= kMaxRead && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    whole_ = !std::ferror(f) && text.size() <= kMaxRead;
     std::fclose(f);
+    if (text.size() > kMaxRead) text.resize(kMaxRead);
     parse(text);
 }
 
 void Ini::parse(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Section* cur = nullptr;
+    bool lost = false;  // under a header that could not be understood: keys read their defaults
     while (!text.empty()) {
-        size_t nl = text.find('\n');
+        size_t nl = text.find_first_of("\r\n");
         std::string_view line = trim(text.substr(0, nl));
         text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        // A byte order mark may lead any line (files joined end to end).
+        while (line.substr(0, kBom.size()) == kBom) line = trim(line.substr(kBom.size()));
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             size_t close = line.find(']');
-            if (close == std::string_view::npos) continue;
-            cur = &section_for_write(trim(line.substr(1, close - 1)));
+            lost = close == std::string_view::npos;
+            if (!lost) cur = &section_for_write(trim(line.substr(1, close - 1)));
             continue;
         }
         size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
+        if (eq == std::string_view::npos || lost) continue;
         std::string key(trim(line.substr(0, eq)));
         if (key.empty()) continue;
         if (!cur) cur = &section_for_write("");
@@ -140,6 +228,21 @@ void Ini::parse(std::string_view text) {
         cur->index.emplace(key, cur->keys.size());
         cur->keys.emplace_back(std::move(key), std::string(unquote(trim(line.substr(eq + 1)))));
     }
+}
+
+std::string Ini::section_problem(std::string_view name) {
+    if (name.find_first_of("]\r\n") != std::string_view::npos) return "section name holds ']' or a line break";
+    if (trim(name) != name) return "section name begins or ends with a space";
+    return {};
+}
+
+std::string Ini::key_problem(std::string_view key) {
+    if (key.empty()) return "empty key";
+    if (key.find_first_of("=\r\n") != std::string_view::npos) return "key holds '=' or a line break";
+    if (trim(key) != key) return "key begins or ends with a space";
+    if (key.front() == '[' || key.front() == ';' || key.front() == '#' || key.substr(0, kBom.size()) == kBom)
+        return "key begins like a section, a comment or a byte order mark";
+    return {};
 }
 
 Ini::Section& Ini::section_for_write(std::string_view name) {
@@ -173,8 +276,14 @@ double Ini::read_real(std::string_view section, std::string_view key, double def
 bool Ini::has(std::string_view section, std::string_view key) const { return find(section, key) != nullptr; }
 
 void Ini::write_string(std::string_view section, std::string_view key, std::string_view value) {
+    std::string why = section_problem(section);
+    if (why.empty()) why = key_problem(key);
+    if (!why.empty()) {
+        log("ini refused", file_.filename().string() + ": [" + one_line(section) + "] " + one_line(key) + ": " + why);
+        return;
+    }
     Section& sec = section_for_write(section);
-    std::string k = one_line(trim(key));
+    std::string k(key);
     std::string v = one_line(value);
     auto it = sec.index.find(k);
     if (it != sec.index.end()) {
@@ -212,22 +321,58 @@ std::string Ini::serialise() const {
     return out;
 }
 
+Ini::Contents Ini::contents() const {
+    Contents out;
+    for (const Section& sec : sections_)
+        if (!sec.keys.empty()) out.emplace_back(sec.name, sec.keys);
+    return out;
+}
+
+Ini::Contents Ini::parse_text(std::string_view text) {
+    Ini ini;
+    ini.parse(text);
+    return ini.contents();
+}
+
+std::string Ini::store_text(std::string_view text) {
+    Ini ini;
+    ini.parse(text);
+    return ini.serialise();
+}
+
 bool Ini::close() {
     if (closed_) return true;
     closed_ = true;
-    if (!dirty_ || file_.empty()) return !dirty_;
-    fs::path tmp = file_.parent_path() / ("." + file_.filename().string() + ".tmp");
+    if (!dirty_) return true;
+    if (file_.empty()) {
+        log("ini refused", bad_name_);
+        return false;
+    }
+    std::string name = file_.filename().string();
+    if (!whole_) {
+        log("ini refused", name + ": the file was not read whole, so storing it would lose the rest");
+        return false;
+    }
+    Storage::TempFile tmp = Storage::create_temporary(file_.parent_path(), name, "tmp");
+    if (tmp.fd < 0) {
+        log("ini failed", name + ": " + tmp.error);
+        return false;
+    }
     std::string text = serialise();
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(tmp.fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ::fsync(tmp.fd) == 0 && ok;
+    ok = ::close(tmp.fd) == 0 && ok;
     std::error_code ec;
-    if (ok) fs::rename(tmp, file_, ec);
+    if (ok) fs::rename(tmp.path, file_, ec);
     if (!ok || ec) {
-        fs::remove(tmp, ec);
+        log("ini failed", name + ": " + (ec ? ec.message() : std::string(std::strerror(errno))));
+        fs::remove(tmp.path, ec);
         return false;
     }
     return true;

@@ -9,19 +9,41 @@
 
 namespace lirik {
 
+class EventSink;
+
 // $<xdg_var>/lirik when that variable holds an absolute path, else
 // $HOME/<home_fallback>/lirik.
 std::filesystem::path user_folder(const char* xdg_var, std::string_view home_fallback);
 
 class Storage {
 public:
-    // Creates the folder (and its parents) when missing.
+    // Creates the folder (and its parents) when missing, and removes the
+    // temporary files that processes now gone left in it.
     explicit Storage(std::filesystem::path folder = default_folder());
 
     // $XDG_DATA_HOME/lirik, else ~/.local/share/lirik.
     static std::filesystem::path default_folder();
     // A plain file name: not empty, not "." or "..", no '/', '\\' or NUL.
     static bool valid_name(std::string_view name);
+
+    // Where refusals are logged (none until set).
+    void set_sink(EventSink* sink) { sink_ = sink; }
+    EventSink* sink() const { return sink_; }
+
+    // Our temporary files are ".<name>.<pid>-<n>.<kind>": hidden from valid
+    // names, unique to each write, and the pid tells whose they are.
+    struct TempFile {
+        int fd = -1;  // -1 when it could not be made
+        std::filesystem::path path;
+        std::string error;
+    };
+    // Creates a new temporary file for `name` in `dir`, exclusively and never
+    // through a symbolic link, so no one else's file or link is ever written.
+    static TempFile create_temporary(const std::filesystem::path& dir, std::string_view name,
+                                     std::string_view kind);
+    // Removes our temporary files whose process is gone, and nothing else;
+    // returns how many went.
+    size_t remove_stale_temporaries();
 
     const std::filesystem::path& folder() const { return folder_; }
     bool ready() const { return ready_; }  // the folder exists
@@ -36,16 +58,19 @@ public:
 private:
     std::filesystem::path folder_;
     bool ready_ = false;
+    EventSink* sink_ = nullptr;
 };
 
 // One INI file, read whole when opened and stored when closed after a
-// change. Sections are "[name]" lines, keys are key="value" lines.
+// change. Sections are "[name]" lines, keys are key="value" lines; lines
+// end in LF, CR LF or CR alike.
 // Reading never fails: what cannot be understood is passed over and its
 // keys read their defaults.
 class Ini {
 public:
     Ini(Storage& storage, std::string_view name);
-    explicit Ini(std::filesystem::path file);  // a file outside the storage folder (settings)
+    // A file outside the storage folder (settings); refusals go to `sink` when given.
+    explicit Ini(std::filesystem::path file, EventSink* sink = nullptr);
     ~Ini();  // closes
     Ini(const Ini&) = delete;
     Ini& operator=(const Ini&) = delete;
@@ -54,15 +79,31 @@ public:
     // A value that is not a number reads as the default.
     double read_real(std::string_view section, std::string_view key, double def) const;
     bool has(std::string_view section, std::string_view key) const;
+    // A section or key that would not read back as written is refused
+    // (logged, nothing changes); a value's line breaks become spaces.
     void write_string(std::string_view section, std::string_view key, std::string_view value);
     void write_real(std::string_view section, std::string_view key, double value);
 
+    // Why a name cannot be stored and read back as it is; empty when it can.
+    static std::string section_problem(std::string_view name);
+    static std::string key_problem(std::string_view key);
+
     // Stores the file when it was changed: a temporary file renamed into
-    // place, so the file on disk is always whole. False when storing failed.
+    // place, so the file on disk is always whole. A file that was not read
+    // whole is never stored (its rest would be lost). False when storing
+    // failed or was refused.
     bool close();
 
-    // Bytes beyond this are not read (the file still opens, with what came before).
+    // Bytes beyond this are not read (the file still opens, with what came
+    // before, but is never stored).
     static constexpr size_t kMaxRead = 64u << 20;
+
+    // Each section that holds keys, with its keys in file order.
+    using Contents = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+    Contents contents() const;
+    // What a file of these bytes holds, and what storing that file would write.
+    static Contents parse_text(std::string_view text);
+    static std::string store_text(std::string_view text);
 
     // Parsing and number forms, shared with tests.
     static bool parse_real(std::string_view text, double& out);
@@ -74,13 +115,18 @@ private:
         std::vector<std::pair<std::string, std::string>> keys;  // in file order
         std::unordered_map<std::string, size_t> index;          // first occurrence wins
     };
+    Ini() = default;
     void load();
     void parse(std::string_view text);
+    void log(std::string_view what, std::string_view details) const;
     const std::string* find(std::string_view section, std::string_view key) const;
     Section& section_for_write(std::string_view name);
     std::string serialise() const;
 
     std::filesystem::path file_;
+    std::string bad_name_;  // why the storage name was refused
+    EventSink* sink_ = nullptr;
+    bool whole_ = true;  // the file was read to its end (or is absent)
     std::vector<Section> sections_;
     std::unordered_map<std::string, size_t> section_index_;
     bool dirty_ = false;

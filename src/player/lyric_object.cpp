@@ -1,5 +1,7 @@
 #include "player/lyric_object.h"
 
+#include "shell/shared_values.h"
+
 namespace lirik::player {
 
 void draw_lyric(Game& game, std::string_view text) {
@@ -13,7 +15,7 @@ void LyricObject::on_create() {
     Audio& audio = game().audio();
     // The result is stored untested: a sound that fails to start leaves
     // whatever handle the service gave, and the end watch finds it silent.
-    global()["kecepatanlagu"] = audio.play(audio.find_asset(song_.sound), song_.priority, false);
+    global()[shared::kecepatanlagu] = audio.play(audio.find_asset(song_.sound), song_.priority, false);
 }
 
 void LyricObject::on_draw() { draw_lyric(game(), song_.text); }

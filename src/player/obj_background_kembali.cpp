@@ -1,5 +1,7 @@
 #include "player/obj_background_kembali.h"
 
+#include "shell/room_names.h"
+
 namespace lirik::player {
 
 void ObjBackgroundKembali::on_create() {
@@ -14,7 +16,7 @@ void ObjBackgroundKembali::on_step() {
     b -= kStep;
     // After 50 steps a is 0 within the tolerance, not below it: the room
     // changes in the 51st.
-    if (real_lt(a, 0)) game().goto_room("room_load_ads5");
+    if (real_lt(a, 0)) game().goto_room(rooms::kLoadAdsBack);
 }
 
 void ObjBackgroundKembali::on_draw() {

@@ -1,6 +1,8 @@
 #include "player/obj_gerakv3.h"
 
 #include "player/lyric_object.h"
+#include "player/shared_values.h"
+#include "shell/shared_values.h"
 
 namespace lirik::player {
 
@@ -10,9 +12,9 @@ void ObjGerakv3::on_create() {
 }
 
 void ObjGerakv3::on_step() {
-    const Value clock = global().get("waktu");
+    const Value clock = global().get(shared::waktu);
     for (int k = kLatchCount; k >= 1; --k)
-        if (a(k) == 0 && clock > global().get("algoritma", k)) fire(k);
+        if (a(k) == 0 && clock > global().get(shared::algoritma_n, k)) fire(k);
 }
 
 void ObjGerakv3::on_key_press(Key key) {

@@ -2,12 +2,13 @@
 
 #include "player/pause_flag.h"
 #include "player/script0.h"
+#include "player/shared_values.h"
 
 namespace lirik::player {
 
 void ObjPause::on_alarm(int n) {
     if (n != 0 || paused(global())) return;  // a period ended while paused stops the counting
-    global()["gerak"] = global().get("gerak").real() + 1;
+    global()[shared::gerak] = global().get(shared::gerak).real() + 1;
     alarm[0] = kPeriod;
 }
 

@@ -8,7 +8,7 @@ namespace lirik::player {
 class ObjPause : public Instance {
 public:
     static constexpr const char* kName = "obj_pause";
-    static constexpr int kPeriod = 30;
+    static constexpr int kPeriod = kRoomSpeed;  // one second
     void on_create() override { alarm[0] = kPeriod; }
     void on_alarm(int n) override;
     void on_key_release(Key key) override;

@@ -2,6 +2,8 @@
 
 #include "player/number_text.h"
 #include "player/pause_flag.h"
+#include "player/shared_values.h"
+#include "shell/shared_values.h"
 
 namespace lirik::player {
 
@@ -31,8 +33,8 @@ void Object76::on_draw() {
     g.draw_text(vx + 120, vy + 470, two_digits(minute));
     g.draw_text(vx + 140, vy + 470, ":");
     g.draw_text(vx + 160, vy + 470, two_digits(seconds));
-    g.draw_text(vx + 100, vy + 150, number_text(global().get("algoritma1")));
-    g.draw_text(vx + 100, vy + 200, number_text(global().get("waktu")));
+    g.draw_text(vx + 100, vy + 150, number_text(global().get(shared::algoritma_n, 1)));
+    g.draw_text(vx + 100, vy + 200, number_text(global().get(shared::waktu)));
 }
 
 } // namespace lirik::player

@@ -10,7 +10,7 @@ namespace lirik::player {
 class Object76 : public Instance {
 public:
     static constexpr const char* kName = "object76";
-    static constexpr int kPeriod = 30;
+    static constexpr int kPeriod = kRoomSpeed;  // one second
     int seconds = 0;
     int minute = 0;
 

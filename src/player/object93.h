@@ -7,7 +7,7 @@ namespace lirik::player {
 class Object93 : public Instance {
 public:
     static constexpr const char* kName = "object93";
-    static constexpr int kPeriod = 30;
+    static constexpr int kPeriod = kRoomSpeed;  // one second
     void on_create() override { alarm[0] = kPeriod; }
     void on_alarm(int n) override;
 };

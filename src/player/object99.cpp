@@ -2,12 +2,14 @@
 
 #include "content/songs.h"
 #include "player/obj_gerakv3.h"
+#include "player/shared_values.h"
+#include "shell/shared_values.h"
 
 namespace lirik::player {
 
 void Object99::on_create() {
     game().set_view_follow(&kind_of<Object99>());
-    if (global().get("versi3").is_true()) {
+    if (global().get(shared::versi3).is_true()) {
         // The new kind's create runs at once and takes the view; this
         // object is done.
         game().change(this, kind_of<ObjGerakv3>());
@@ -17,7 +19,7 @@ void Object99::on_create() {
 }
 
 void Object99::on_step() {
-    const Value clock = global().get("waktu");
+    const Value clock = global().get(shared::waktu);
     for (const content::Song& song : content::songs()) {
         if (!global().get(song.flag).is_true()) continue;
         // Every mark, every step, the last first: a clock that jumped past

@@ -4,24 +4,12 @@
 
 namespace lirik::player {
 
-namespace {
-
-std::vector<SoundSource>& sources() {
-    static std::vector<SoundSource> all{[](Game& game) {
-        std::vector<int> ids;
-        for (const content::Song& s : content::songs()) ids.push_back(game.audio().find_asset(s.sound));
-        return ids;
-    }};
-    return all;
-}
-
-} // namespace
-
-void watch_sounds(SoundSource source) { sources().push_back(std::move(source)); }
+void watch_sounds(Game& game, SoundSource source) { game.watch_sounds(std::move(source)); }
 
 std::vector<int> watched_sounds(Game& game) {
     std::vector<int> out;
-    for (const SoundSource& src : sources())
+    for (const content::Song& s : content::songs()) out.push_back(game.audio().find_asset(s.sound));
+    for (const SoundSource& src : game.watched_sound_sources())
         for (int id : src(game)) out.push_back(id);
     return out;
 }

@@ -9,10 +9,10 @@
 namespace lirik::player {
 
 // Gives sound ids to watch in this frame.
-using SoundSource = std::function<std::vector<int>(Game&)>;
+using SoundSource = Game::SoundSource;
 
-// Adds a source of watched sounds for the rest of the run.
-void watch_sounds(SoundSource source);
+// Adds a source of watched sounds for the rest of the game's life.
+void watch_sounds(Game& game, SoundSource source);
 
 // The ids of every watched sound: the built-in song sounds first.
 std::vector<int> watched_sounds(Game& game);

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/sprite.h"
-#include "shell/canvas.h"
 
 namespace lirik::shell::art {
+
+using namespace paint;
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "shell/load_ads.h"
 
+#include "shell/room_names.h"
+
 namespace lirik::shell {
 
 void LoadAds::on_create() { start(kFrames); }
 
-void LoadAds::leave() { game().goto_room("room3"); }
+void LoadAds::leave() { game().goto_room(rooms::kSong); }
 
 void LoadAds::on_draw() {
     Game& g = game();

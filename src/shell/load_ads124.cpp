@@ -1,5 +1,7 @@
 #include "shell/load_ads124.h"
 
+#include "shell/room_names.h"
+
 namespace lirik::shell {
 
 void LoadAds124::on_create() {
@@ -7,7 +9,7 @@ void LoadAds124::on_create() {
     start(kFrames);
 }
 
-void LoadAds124::leave() { game().goto_room("room_menu"); }
+void LoadAds124::leave() { game().goto_room(rooms::kMenu); }
 
 void LoadAds124::on_draw() {
     Game& g = game();

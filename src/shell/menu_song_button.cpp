@@ -9,6 +9,8 @@
 #include "shell/depths.h"
 #include "shell/notice.h"
 #include "shell/obj_bg_bawah.h"
+#include "shell/room_names.h"
+#include "shell/shared_values.h"
 
 namespace lirik::shell {
 
@@ -49,13 +51,13 @@ void MenuSongButton::on_release() {
     Game& g = game();
     // Under the bar even in part: the visible part ignores releases too.
     if (g.place_meeting<ObjBgBawah>(*this, x, y)) return;
-    if (global().get("mousebisa1") != Value(100)) return;
-    const Value& busy = global().get("bisadownload99");
+    if (global().get(shared::mousebisa1) != Value(100)) return;
+    const Value& busy = global().get(shared::bisadownload99);
     if (busy == Value(1)) {
         if (!g.exists<ObjSedangDownload1>()) g.create<ObjSedangDownload1>(0, 0);
     } else if (busy == Value(0)) {
         global().set(song().flag, true);
-        g.goto_room("room_load_ads");
+        g.goto_room(rooms::kLoadAds);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/text_layout.h"
 #include "shell/art.h"
 #include "shell/depths.h"
+#include "shell/shared_values.h"
 
 namespace lirik::shell {
 
@@ -21,7 +22,7 @@ void Notice::on_create() {
     a = 0;
     b = 0;
     depth = kDepthNotice;
-    if (spec().needs_release && global().get("bisadownload100") == Value(0)) game().destroy(this);
+    if (spec().needs_release && global().get(shared::bisadownload100) == Value(0)) game().destroy(this);
 }
 
 void Notice::on_step() {

@@ -1,13 +1,15 @@
 #include "shell/obj_glbal.h"
 
 #include "content/songs.h"
+#include "player/shared_values.h"
+#include "shell/shared_values.h"
 
 namespace lirik::shell {
 
 namespace {
 
-void family(SharedState& g, std::string_view prefix, int from, int to, const Value& v) {
-    for (int n = from; n <= to; ++n) g.set(prefix, n, v);
+void family(SharedState& g, SharedFamily f, int from, int to, const Value& v) {
+    for (int n = from; n <= to; ++n) g.set(f, n, v);
 }
 
 } // namespace
@@ -18,50 +20,50 @@ void ObjGlbal::on_create() {
     for (const content::Song& s : content::songs()) g.set(s.flag, false);
     for (const char* f : ObjGlbal::kOlderSongFlags) g.set(f, false);
 
-    g.set("bisadownload99", 0);
-    g.set("bisadownload100", 1);
-    g.set("tesjaringan", "");
-    g.set("mousebisa1", 0);
+    g.set(shared::bisadownload99, 0);
+    g.set(shared::bisadownload100, 1);
+    g.set(shared::tesjaringan, "");
+    g.set(shared::mousebisa1, 0);
 
-    family(g, "v", 31, 57, false);
+    family(g, shared::v_n, shared::kOlderListFirst, shared::kOlderListLast, false);
     // A text, so that no online song tests as chosen until one is.
-    family(g, "ol", 1, 300, "false");
+    family(g, shared::ol_n, 1, shared::kOnlineSongs, "false");
 
-    g.set("versi2", false);
-    g.set("versi3", false);
-    g.set("info", "");
-    g.set("track", 0);
-    g.set("judul", "");
-    g.set("bisadownload", false);
-    g.set("tesjaringan", "");
+    g.set(shared::versi2, false);
+    g.set(shared::versi3, false);
+    g.set(shared::info, "");
+    g.set(shared::track, 0);
+    g.set(shared::judul, "");
+    g.set(shared::bisadownload, false);
+    g.set(shared::tesjaringan, "");
     g.set("ol101", "");
-    g.set("volume", 1);
-    g.set("bisarecord", false);
-    g.set("hapustmblrecord", false);
-    g.set("restart", 0);
-    g.set("posisi", false);
-    g.set("dataada", false);
-    g.set("kecepatanlagu", 0);
-    g.set("q", 0);
+    g.set(shared::volume, 1);
+    g.set(shared::bisarecord, false);
+    g.set(shared::hapustmblrecord, false);
+    g.set(shared::restart, 0);
+    g.set(shared::posisi, false);
+    g.set(shared::dataada, false);
+    g.set(shared::kecepatanlagu, 0);
+    g.set(shared::q, 0);
 
     game().randomize();
 
-    family(g, "lagu", 31, 57, 0);
+    family(g, shared::lagu_n, shared::kOlderListFirst, shared::kOlderListLast, 0);
 
     // Every built-in song plays from its start next time.
     for (int i = 0; i <= 24; ++i) game().audio().set_asset_position(i, 0);
 
-    family(g, "judul", 1, 300, "Belum Di rilis");
-    family(g, "song", 1, 300, "link");
-    family(g, "tex", 1, 300, "link");
-    family(g, "link", 1, 300, "link");
+    family(g, shared::judul_n, 1, shared::kOnlineSongs, "Belum Di rilis");
+    family(g, shared::song_n, 1, shared::kOnlineSongs, "link");
+    family(g, shared::tex_n, 1, shared::kOnlineSongs, "link");
+    family(g, shared::link_n, 1, shared::kOnlineSongs, "link");
     // Texts: none passes a test against the number 500 until a timing table is loaded.
-    family(g, "algoritma", 2, 100, "500");
-    g.set("algoritma1", 5.1);
-    family(g, "algo", 1, 200, "");
-    family(g, "algo", 201, 300, "algo");
-    family(g, "bukavideo", 1, 20, 0);
-    family(g, "berhasilvideo", 1, 20, 0);
+    family(g, shared::algoritma_n, 2, shared::kTimeMarks, "500");
+    g.set(shared::algoritma_n, 1, 5.1);
+    family(g, shared::algo_n, 1, 200, "");
+    family(g, shared::algo_n, 201, shared::kOnlineSongs, "algo");
+    family(g, shared::bukavideo_n, 1, shared::kVideoSlots, 0);
+    family(g, shared::berhasilvideo_n, 1, shared::kVideoSlots, 0);
 }
 
 } // namespace lirik::shell

@@ -1,5 +1,7 @@
 #include "shell/obj_scroll.h"
 
+#include "shell/shared_values.h"
+
 namespace lirik::shell {
 
 void ObjScroll::on_create() {
@@ -8,13 +10,13 @@ void ObjScroll::on_create() {
     a = 14;
     SharedState& g = global();
     const Value top = game().room_height() - kViewHeight;
-    if (g.get("scrol100") > top) g.set("scrol100", top);
+    if (g.get(shared::scrol100) > top) g.set(shared::scrol100, top);
     // The lower bound is applied last: in a room shorter than the view it wins.
-    if (g.get("scrol100") < Value(0)) g.set("scrol100", 0);
-    game().view().y = g.get("scrol100").real();
+    if (g.get(shared::scrol100) < Value(0)) g.set(shared::scrol100, 0);
+    game().view().y = g.get(shared::scrol100).real();
 }
 
-void ObjScroll::on_press_anywhere() { global().set("scrol100", game().touch_room_y() - kPressBelowTop); }
+void ObjScroll::on_press_anywhere() { global().set(shared::scrol100, game().touch_room_y() - kPressBelowTop); }
 
 void ObjScroll::on_step() {
     const TouchState& t = game().touch();
@@ -38,7 +40,7 @@ void ObjScroll::on_step() {
     }
     if (t.pressed) a = prevy;
     // Release handlers run before this step, so they read what the last held frame left.
-    global().set("mousebisa1", real_eq(prevy, a) ? 100 : 0);
+    global().set(shared::mousebisa1, real_eq(prevy, a) ? 100 : 0);
 }
 
 } // namespace lirik::shell

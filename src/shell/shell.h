@@ -1,6 +1,7 @@
 #pragma once
-// The app shell's rooms, in room order: start-up, the menu, the waiting
-// screen into a song, the song room and the waiting screen after Back.
+// What the app shell gives the rooms, in room order: start-up, the menu,
+// the waiting screen into a song, the song room's set-up and the waiting
+// screen after Back. The app puts each room together.
 #include <vector>
 
 #include "platform/game.h"
@@ -11,11 +12,13 @@ inline constexpr double kMenuHeight = 26200;  // below the last online row's lab
 inline constexpr Colour kMenuColour{0xF3, 0xF0, 0xFB};
 inline constexpr Colour kDarkColour{0x12, 0x10, 0x2A};
 
-void add_rooms(Game& game);
-
-// The menu room's placed instances, in creation order. The defaults
-// object comes first, so every other instance starts on fresh defaults.
+// Each room's placed instances from the shell, in creation order.
+std::vector<Placement> start_placements();
+// The defaults object comes first, so every other instance starts on
+// fresh defaults; the other subsystems' menu objects come after these.
 std::vector<Placement> menu_placements();
+std::vector<Placement> load_ads_placements();   // the waiting screen into a song
+std::vector<Placement> load_ads5_placements();  // the waiting screen after Back
 
 // Each room's set-up code.
 void setup_room2(Game& game);

@@ -1,14 +1,14 @@
 #include "sim/script.h"
 
 #include <charconv>
-#include <deque>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <vector>
 
-#include "platform/shot.h"
+#include "platform/sdl/shot.h"
+#include "sim/driver.h"
 
 namespace lirik::sim {
 
@@ -37,51 +37,6 @@ void need(const std::vector<std::string>& w, size_t n, const char* usage) {
     if (w.size() != n) throw BadScript{std::string("usage: ") + usage};
 }
 
-class Driver {
-public:
-    Driver(Game& g) : game_(g) {}
-
-    void frames(long n) {
-        for (long i = 0; i < n; ++i) one();
-    }
-
-    void one() {
-        FrameInput in;
-        in.touch_down = down_;
-        in.raw_x = in.gui_x = x_;
-        in.raw_y = in.gui_y = y_;
-        if (!keys_.empty()) {
-            in.keys = std::move(keys_.front());
-            keys_.pop_front();
-        }
-        game_.run_frame(in);
-    }
-
-    void press(double x, double y) {
-        down_ = true;
-        x_ = x;
-        y_ = y;
-    }
-    void move(double x, double y) {
-        x_ = x;
-        y_ = y;
-    }
-    void release() { down_ = false; }
-
-    void key(Key k) {
-        // Pressed in the next frame, released in the one after.
-        while (keys_.size() < 2) keys_.emplace_back();
-        keys_[0].push_back({k, true});
-        keys_[1].push_back({k, false});
-    }
-
-private:
-    Game& game_;
-    bool down_ = false;
-    double x_ = 0, y_ = 0;
-    std::deque<std::vector<KeyEvent>> keys_;
-};
-
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> w;
     std::istringstream is(line);
@@ -106,6 +61,113 @@ std::string quoted(const Value& v) {
     }
     return out + "\"";
 }
+
+
+using Words = std::vector<std::string>;
+
+// What a command works on while a script runs.
+struct Context {
+    Game& game;
+    Driver& input;
+    std::ostream& out;
+    std::ostream& err;
+    int line;
+};
+
+// A script command: its name, its usage, how many words it takes (the name
+// counted; 0 when it checks its own), and what it does. It returns false
+// when the road failed, with the reason on err.
+struct Command {
+    const char* name;
+    const char* usage;
+    size_t words;
+    bool (*run)(Context&, const Words&);
+};
+
+const std::pair<const char*, Key> kKeys[] = {{"back", Key::Back}, {"k", Key::K}, {"down", Key::Down}};
+
+const Command kCommands[] = {
+    {"frames", "frames N", 2,
+     [](Context& c, const Words& w) {
+         c.input.frames(whole(w[1]));
+         return true;
+     }},
+    {"press", "press X Y", 3,
+     [](Context& c, const Words& w) {
+         c.input.press(number(w[1]), number(w[2]));
+         return true;
+     }},
+    {"move", "move X Y", 3,
+     [](Context& c, const Words& w) {
+         c.input.move(number(w[1]), number(w[2]));
+         return true;
+     }},
+    {"tap", "tap X Y", 3,
+     [](Context& c, const Words& w) {
+         c.input.tap(number(w[1]), number(w[2]));
+         return true;
+     }},
+    {"release", "release", 1,
+     [](Context& c, const Words&) {
+         c.input.release();
+         return true;
+     }},
+    {"key", "key back|k|down", 2,
+     [](Context& c, const Words& w) {
+         for (const auto& [name, key] : kKeys)
+             if (w[1] == name) {
+                 c.input.key(key);
+                 return true;
+             }
+         throw BadScript{"unknown key '" + w[1] + "' (back, k, down)"};
+     }},
+    {"network", "network up|down", 2,
+     [](Context& c, const Words& w) {
+         if (w[1] != "up" && w[1] != "down") throw BadScript{"usage: network up|down"};
+         c.game.http().set_network_override(w[1] == "up");
+         return true;
+     }},
+    {"ad", "ad watch|skip", 2,
+     [](Context& c, const Words& w) {
+         if (w[1] == "watch") c.game.ads().watch();
+         else if (w[1] == "skip") c.game.ads().skip();
+         else throw BadScript{"usage: ad watch|skip"};
+         return true;
+     }},
+    {"print", "print NAME...", 0,
+     [](Context& c, const Words& w) {
+         if (w.size() < 2) throw BadScript{"usage: print NAME..."};
+         const SharedState& g = c.game.global();
+         for (size_t i = 1; i < w.size(); ++i) c.out << w[i] << "=" << (g.has(w[i]) ? quoted(g.get(w[i])) : "unset") << "\n";
+         return true;
+     }},
+    {"state", "state", 1,
+     [](Context& c, const Words&) {
+         c.out << state_line(c.game) << "\n";
+         return true;
+     }},
+    {"until", "until room NAME [max N]", 0,
+     [](Context& c, const Words& w) {
+         if (!(w.size() == 3 || (w.size() == 5 && w[3] == "max")) || w[1] != "room")
+             throw BadScript{"usage: until room NAME [max N]"};
+         long max = w.size() == 5 ? whole(w[4]) : 20000;
+         for (long n = 0; c.game.room_name() != w[2]; ++n) {
+             if (n >= max) {
+                 c.err << "line " << c.line << ": room " << w[2] << " not reached after " << max << " frames (still in "
+                       << c.game.room_name() << ")\n";
+                 return false;
+             }
+             c.input.frame();
+         }
+         return true;
+     }},
+    {"shot", "shot FILE", 2,
+     [](Context& c, const Words& w) {
+         if (write_shot(c.game.draw_list(), w[1])) return true;
+         c.err << "line " << c.line << ": cannot write " << w[1] << "\n";
+         return false;
+     }},
+};
 
 } // namespace
 
@@ -151,71 +213,16 @@ int run(std::istream& script, std::ostream& out, std::ostream& err, const Option
     while (std::getline(script, line)) {
         ++lineno;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        auto w = words(line);
+        Words w = words(line);
         if (w.empty()) continue;
         try {
-            const std::string& c = w[0];
-            if (c == "frames") {
-                need(w, 2, "frames N");
-                d.frames(whole(w[1]));
-            } else if (c == "press" || c == "move" || c == "tap") {
-                need(w, 3, (c + " X Y").c_str());
-                double x = number(w[1]), y = number(w[2]);
-                if (c == "press") d.press(x, y);
-                if (c == "move") d.move(x, y);
-                if (c == "tap") {
-                    d.press(x, y);
-                    d.frames(1);
-                    d.release();
-                    d.frames(1);
-                }
-            } else if (c == "release") {
-                need(w, 1, "release");
-                d.release();
-            } else if (c == "key") {
-                need(w, 2, "key back|k|down");
-                if (w[1] == "back") d.key(Key::Back);
-                else if (w[1] == "k") d.key(Key::K);
-                else if (w[1] == "down") d.key(Key::Down);
-                else throw BadScript{"unknown key '" + w[1] + "' (back, k, down)"};
-            } else if (c == "network") {
-                need(w, 2, "network up|down");
-                if (w[1] != "up" && w[1] != "down") throw BadScript{"usage: network up|down"};
-                game.http().set_network_override(w[1] == "up");
-            } else if (c == "ad") {
-                need(w, 2, "ad watch|skip");
-                if (w[1] == "watch") game.ads().watch();
-                else if (w[1] == "skip") game.ads().skip();
-                else throw BadScript{"usage: ad watch|skip"};
-            } else if (c == "print") {
-                if (w.size() < 2) throw BadScript{"usage: print NAME..."};
-                for (size_t i = 1; i < w.size(); ++i)
-                    out << w[i] << "=" << (game.global().has(w[i]) ? quoted(game.global().get(w[i])) : "unset") << "\n";
-            } else if (c == "state") {
-                need(w, 1, "state");
-                out << state_line(game) << "\n";
-            } else if (c == "until") {
-                if (!(w.size() == 3 || (w.size() == 5 && w[3] == "max")) || w[1] != "room")
-                    throw BadScript{"usage: until room NAME [max N]"};
-                long max = w.size() == 5 ? whole(w[4]) : 20000;
-                long n = 0;
-                while (game.room_name() != w[2]) {
-                    if (n++ >= max) {
-                        err << "line " << lineno << ": room " << w[2] << " not reached after " << max
-                            << " frames (still in " << game.room_name() << ")\n";
-                        return 1;
-                    }
-                    d.one();
-                }
-            } else if (c == "shot") {
-                need(w, 2, "shot FILE");
-                if (!write_shot(game.draw_list(), w[1])) {
-                    err << "line " << lineno << ": cannot write " << w[1] << "\n";
-                    return 1;
-                }
-            } else {
-                throw BadScript{"unknown command '" + c + "'"};
-            }
+            const Command* cmd = nullptr;
+            for (const Command& c : kCommands)
+                if (w[0] == c.name) cmd = &c;
+            if (!cmd) throw BadScript{"unknown command '" + w[0] + "'"};
+            if (cmd->words != 0) need(w, cmd->words, cmd->usage);
+            Context ctx{game, d, out, err, lineno};
+            if (!cmd->run(ctx, w)) return 1;
         } catch (const BadScript& b) {
             err << "line " << lineno << ": " << b.message << "\n";
             return 2;

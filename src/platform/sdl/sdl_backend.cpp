@@ -1,4 +1,4 @@
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,7 +13,7 @@
 
 #include "platform/game.h"
 #include "platform/input.h"
-#include "platform/renderer.h"
+#include "platform/sdl/renderer.h"
 
 namespace lirik {
 

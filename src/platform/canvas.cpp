@@ -1,14 +1,12 @@
-#include "shell/canvas.h"
-
-#include <SDL_ttf.h>
+#include "platform/canvas.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <string>
-#include <utility>
+#include <optional>
 
-namespace lirik::shell::art {
+#include "platform/fonts.h"
+
+namespace lirik::paint {
 
 namespace {
 
@@ -30,17 +28,6 @@ double rounded_box_sdf(double px, double py, double cx, double cy, double hw, do
     double qx = std::abs(px - cx) - hw + r, qy = std::abs(py - cy) - hh + r;
     double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
     return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0) - r;
-}
-
-TTF_Font* open_font(bool bold, int size) {
-    static std::map<std::pair<bool, int>, TTF_Font*> cache;  // kept for the process's life
-    auto key = std::make_pair(bold, size);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    std::string path = std::string(LIRIK_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
-    if (f) cache.emplace(key, f);
-    return f;
 }
 
 } // namespace
@@ -171,24 +158,15 @@ void Canvas::note_icon(double x, double y, double s, const Paint& p) {
 }
 
 bool Canvas::text(std::string_view utf8, bool bold, int size, double x, double cy, Rgba colour, bool centred) {
-    TTF_Font* font = open_font(bold, size);
-    if (!font) return false;
-    std::string s(utf8);
-    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!raw) return false;
-    SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (!surf) return false;
-    int ox = static_cast<int>(std::lround(centred ? x - surf->w / 2.0 : x));
-    int oy = static_cast<int>(std::lround(cy - surf->h / 2.0));
-    SDL_LockSurface(surf);
-    for (int y = 0; y < surf->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surf->pixels) + y * surf->pitch);
-        for (int x = 0; x < surf->w; ++x) blend(ox + x, oy + y, colour, ((row[x] >> 24) & 0xff) / 255.0f);
-    }
-    SDL_UnlockSurface(surf);
-    SDL_FreeSurface(surf);
+    // The glyphs' coverage as a mask; the painter blends it in the colour.
+    std::optional<Fonts::Mask> mask = Fonts::render_mask(utf8, bold, size);
+    if (!mask) return false;
+    int ox = static_cast<int>(std::lround(centred ? x - mask->w / 2.0 : x));
+    int oy = static_cast<int>(std::lround(cy - mask->h / 2.0));
+    for (int y = 0; y < mask->h; ++y)
+        for (int x = 0; x < mask->w; ++x)
+            blend(ox + x, oy + y, colour, mask->alpha[static_cast<size_t>(y) * mask->w + x] / 255.0f);
     return true;
 }
 
-} // namespace lirik::shell::art
+} // namespace lirik::paint

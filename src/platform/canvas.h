@@ -1,11 +1,11 @@
 #pragma once
-// A small painter for the shell's sprites: shapes drawn by signed
+// The painter for sprites painted by code: shapes drawn by signed
 // distance, so every edge is anti-aliased by its pixel coverage, blended
 // source-over into straight-alpha 0xAARRGGBB pixels.
 #include <cstdint>
 #include <string_view>
 
-namespace lirik::shell::art {
+namespace lirik::paint {
 
 struct Rgba {
     float r = 0, g = 0, b = 0, a = 1;  // 0..1, straight alpha
@@ -78,4 +78,4 @@ private:
     int w_, h_;
 };
 
-} // namespace lirik::shell::art
+} // namespace lirik::paint

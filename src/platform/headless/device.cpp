@@ -1,3 +1,3 @@
 // HeadlessDevice is defined in its header; this unit keeps the header
 // compiled on its own.
-#include "platform/device.h"
+#include "platform/headless/device.h"

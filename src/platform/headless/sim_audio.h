@@ -7,12 +7,13 @@
 #include <tuple>
 
 #include "platform/audio_base.h"
+#include "platform/gui.h"
 
 namespace lirik {
 
 class SimAudio final : public AudioBase {
 public:
-    static constexpr int kFramesPerSecond = 30;
+    static constexpr int kFramesPerSecond = kRoomSpeed;
 
     double play(int sound, double priority, bool loop) override;
     double position(double handle) const override;

@@ -1,4 +1,4 @@
-#include "platform/audio_mixer.h"
+#include "platform/sdl/audio_mixer.h"
 
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
@@ -7,11 +7,46 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace lirik {
 
 namespace {
+
+// The sound libraries under SDL print pages of their own when no card is
+// there; while a device is being looked for, their stderr goes nowhere
+// and we say what came of it in one line.
+class QuietStderr {
+public:
+    QuietStderr() {
+#if defined(__unix__)
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+#endif
+    }
+    ~QuietStderr() {
+#if defined(__unix__)
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 constexpr int kChunkFrames = 1024;  // the decoder tops a buffer up once this much is free
 constexpr int kDecodeFrames = 4096;  // most decoded per voice per pass, so voices take turns
@@ -184,11 +219,17 @@ void AudioMixer::open_device() {
     want.callback = &AudioMixer::callback;
     want.userdata = this;
     // SDL converts to whatever the hardware wants, so we always mix at kRate.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        sdl_audio_ = true;
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    std::string why;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            sdl_audio_ = true;
+            device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        }
+        if (!device_) why = SDL_GetError();
     }
     if (!device_) {
+        std::fprintf(stderr, "lirik: no sound device (%s); playing silently\n", why.empty() ? "none found" : why.c_str());
         // No sound card: the dummy driver still runs the callback in real
         // time, so positions advance and songs end as they should.
         if (sdl_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -228,6 +269,7 @@ void AudioMixer::fill(float* out, int frames) {
             if (v.state == VoiceState::Playing && !v.paused) {
                 int n = v.ring.mix_into(out, frames, g0, g1, frames);
                 v.mixed += static_cast<uint64_t>(n);
+                if (n < frames && !v.decoded_end) ++underruns_;
                 if (n < frames && v.decoded_end && v.ring.size() == 0) {
                     v.state = VoiceState::Ended;
                     v.end_frame = handed_ + static_cast<uint64_t>(n);
@@ -237,25 +279,42 @@ void AudioMixer::fill(float* out, int frames) {
             v.record(h);
         }
         last_gain_ = volume_;
-        last_block_start_ = handed_;
-        last_block_frames_ = frames;
-        last_callback_time_ = t;
+        // The device is now taking this block, so it hears the one a buffer before.
+        const double count = static_cast<double>(handed_) - kBufferFrames;
+        const double predicted = clock_frame_ + (t - clock_time_) * kRate;
+        if (handed_ == 0 || std::fabs(count - predicted) > kResetFrames) clock_frame_ = count;
+        else clock_frame_ = predicted + (count - predicted) * kSlew;
+        clock_time_ = t;
         handed_ += static_cast<uint64_t>(frames);
     }
     for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     wake_.notify_one();
 }
 
+// Between callbacks the clock runs on. A voice's position cannot pass what
+// was handed over; the clock itself may run a buffer beyond it, so a
+// back-end that asks for two blocks at a time is followed without a stall.
 double AudioMixer::heard_frame() const {
     if (handed_ == 0) return -kBufferFrames;
-    double elapsed = std::max(0.0, now() - last_callback_time_);
-    double played = std::min(elapsed * kRate, static_cast<double>(last_block_frames_));
-    return static_cast<double>(last_block_start_) + played - kBufferFrames;
+    double elapsed = std::max(0.0, now() - clock_time_);
+    double f = std::min(clock_frame_ + elapsed * kRate, static_cast<double>(handed_) + kBufferFrames);
+    last_heard_ = std::max(last_heard_, f);
+    return last_heard_;
 }
 
 double AudioMixer::voice_seconds(const Voice& v, double heard) const {
     if (v.state == VoiceState::Opening || v.state == VoiceState::Failed) return 0;
     double s = v.start + v.mixed_at(heard) / kRate;
+    if (v.loop && v.length > 0) return std::fmod(s, v.length);
+    return std::min(s, v.length);
+}
+
+double AudioMixer::reported_seconds(const Voice& v, double heard) const {
+    double s = voice_seconds(v, heard);
+    // Not yet heard, or paused: where it is heard.
+    bool running = v.state == VoiceState::Playing || v.state == VoiceState::Ended;
+    if (!running || v.paused || v.mixed_at(heard) <= 0) return s;
+    s = v.start + v.mixed_at(heard) / kRate + kLead;
     if (v.loop && v.length > 0) return std::fmod(s, v.length);
     return std::min(s, v.length);
 }
@@ -418,7 +477,7 @@ void AudioMixer::remove_voices(Pred pred) {
                 continue;
             }
             v.removed = true;
-            remember(v.handle, voice_seconds(v, heard));
+            remember(v.handle, reported_seconds(v, heard));  // keeps reading what it read
             lines.emplace_back(v.state == VoiceState::Failed ? "sound failed" : "sound stop", v.name);
             gone.push_back(*it);
             it = voices_.erase(it);
@@ -430,7 +489,7 @@ void AudioMixer::remove_voices(Pred pred) {
 double AudioMixer::position(double handle) const {
     std::lock_guard lk(mu_);
     for (const VoicePtr& v : voices_)
-        if (v->handle == handle) return voice_seconds(*v, heard_frame());
+        if (v->handle == handle) return reported_seconds(*v, heard_frame());
     return remembered(handle);
 }
 
@@ -485,8 +544,13 @@ std::vector<Audio::VoiceInfo> AudioMixer::voices() const {
     std::vector<VoiceInfo> out;
     double heard = heard_frame();
     for (const VoicePtr& v : voices_)
-        if (v->state != VoiceState::Failed) out.push_back({v->name, voice_seconds(*v, heard), v->paused});
+        if (v->state != VoiceState::Failed) out.push_back({v->name, reported_seconds(*v, heard), v->paused});
     return out;
+}
+
+long AudioMixer::underruns() const {
+    std::lock_guard lk(mu_);
+    return underruns_;
 }
 
 } // namespace lirik

@@ -21,7 +21,7 @@ namespace lirik {
 struct Letterbox {
     double scale = 1;     // target pixels per GUI unit
     double x = 0, y = 0;  // top-left of the GUI in the target
-    double w = 850, h = 500;
+    double w = kGuiWidth, h = kGuiHeight;
 
     static Letterbox fit(int target_w, int target_h);
     double gui_x(double target_x) const { return (target_x - x) / scale; }

@@ -1,14 +1,16 @@
 #pragma once
 // The device as the headless backend shows it: a fixed display, never
 // paused by the system, a nominal frame time.
+#include "platform/gui.h"
 #include "platform/services.h"
 
 namespace lirik {
 
 class HeadlessDevice final : public Device {
 public:
-    static constexpr int kWidth = 850, kHeight = 500;
-    static constexpr double kFrameUs = 33333;
+    static constexpr int kWidth = static_cast<int>(kGuiWidth), kHeight = static_cast<int>(kGuiHeight);
+    // One frame at the room speed, in whole microseconds.
+    static constexpr double kFrameUs = 1000000 / kRoomSpeed;
 
     int display_width() const override { return kWidth; }
     int display_height() const override { return kHeight; }

@@ -1,4 +1,4 @@
-#include "platform/renderer.h"
+#include "platform/sdl/renderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -14,7 +14,6 @@ namespace lirik {
 
 namespace {
 
-constexpr double kGuiW = 850, kGuiH = 500;
 constexpr int kPageSize = 1024;
 constexpr int kPad = 1;  // keeps linear filtering from bleeding into neighbours
 // Longest cache of measured lines per font before it is dropped wholesale.
@@ -88,9 +87,9 @@ SDL_RendererFlip normalise(SDL_FRect& r) {
 Letterbox Letterbox::fit(int target_w, int target_h) {
     Letterbox lb;
     if (target_w <= 0 || target_h <= 0) return lb;
-    lb.scale = std::min(target_w / kGuiW, target_h / kGuiH);
-    lb.w = kGuiW * lb.scale;
-    lb.h = kGuiH * lb.scale;
+    lb.scale = std::min(target_w / kGuiWidth, target_h / kGuiHeight);
+    lb.w = kGuiWidth * lb.scale;
+    lb.h = kGuiHeight * lb.scale;
     // Whole-pixel offsets keep a 1:1 GUI crisp.
     lb.x = std::floor((target_w - lb.w) / 2);
     lb.y = std::floor((target_h - lb.h) / 2);
@@ -144,8 +143,8 @@ void Renderer::draw(const DrawList& list, int target_w, int target_h) {
     SDL_RenderFillRect(sdl_, &gui);
 
     const ViewRect& v = list.view;
-    const double vw = v.w > 0 ? v.w : kGuiW, vh = v.h > 0 ? v.h : kGuiH;
-    const Transform room{lb.x, lb.y, v.x, v.y, lb.scale * kGuiW / vw, lb.scale * kGuiH / vh};
+    const double vw = v.w > 0 ? v.w : kGuiWidth, vh = v.h > 0 ? v.h : kGuiHeight;
+    const Transform room{lb.x, lb.y, v.x, v.y, lb.scale * kGuiWidth / vw, lb.scale * kGuiHeight / vh};
     const Transform screen{};
 
     // Room items stay inside the GUI; screen items (ads overlays) cover the whole target.

@@ -1,4 +1,4 @@
-#include "platform/shot.h"
+#include "platform/sdl/shot.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,7 +7,7 @@
 #include <exception>
 #include <memory>
 
-#include "platform/renderer.h"
+#include "platform/sdl/renderer.h"
 
 namespace lirik {
 

@@ -1,7 +1,8 @@
 #pragma once
 // Real audio: OGG files decoded with libvorbisfile on a decoder thread,
 // a little ahead of the device, and mixed by our own mixer in SDL's audio
-// callback. The position of a voice is that of the sample being heard.
+// callback. The position of a playing voice is that of the sample that will
+// be heard when the frame acting on it reaches the screen (see kLead).
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,16 @@ public:
     static constexpr int kBufferFrames = 1024;  // asked of SDL; also the latency we subtract
     static constexpr int kChannels = 2;
     static constexpr int kRingFrames = 16384;  // decoded ahead per voice, about 0.37 s
+    // A frame samples the position at its start, and what it draws is shown
+    // about a frame later while the frame after acts on it: a playing voice
+    // reads this far ahead of the sample being heard, so a line step lands
+    // on its cue instead of 1.5 frames behind it.
+    static constexpr double kLead = 1.5 / 30.0;
+    // The heard clock runs on the monotonic clock between callbacks and is
+    // pulled this share of its error toward the device's count at each one...
+    static constexpr double kSlew = 0.05;
+    // ...unless the error passes this, when it is set to the count outright.
+    static constexpr int kResetFrames = 4 * kBufferFrames;
 
     explicit AudioMixer(MixerOptions options = {});
     ~AudioMixer() override;
@@ -51,6 +62,8 @@ public:
     double master_volume() const override;
     void end_frame() override;
     std::vector<VoiceInfo> voices() const override;
+    // Times a playing voice had less decoded than the device asked for.
+    long underruns() const;
 
 private:
     struct Voice;
@@ -65,6 +78,7 @@ private:
     double now() const;
     double heard_frame() const;  // device frame being heard now, under mu_
     double voice_seconds(const Voice& v, double heard) const;
+    double reported_seconds(const Voice& v, double heard) const;  // with the lead
     void stop_sound(int id) override;
     // Removes voices for which `pred` holds, logging "sound stop".
     template <class Pred> void remove_voices(Pred pred);
@@ -80,9 +94,9 @@ private:
     std::vector<VoicePtr> voices_;
     double volume_ = 1, last_gain_ = 1;
     uint64_t handed_ = 0;  // device frames handed over so far
-    uint64_t last_block_start_ = 0;
-    int last_block_frames_ = 0;
-    double last_callback_time_ = 0;
+    double clock_frame_ = 0, clock_time_ = 0;  // the heard clock: frame at a moment
+    mutable double last_heard_ = 0;              // never read back in time
+    long underruns_ = 0;
     bool quit_ = false;
     std::thread decoder_;
 };

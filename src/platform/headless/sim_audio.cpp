@@ -1,4 +1,4 @@
-#include "platform/sim_audio.h"
+#include "platform/headless/sim_audio.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,62 @@
+// The app's rooms, in room order, each put together from the placements
+// its subsystems offer. A subsystem that places objects in a room adds one
+// line to that room's list, where its instances must be created.
+#include "app/app.h"
+
+#include <initializer_list>
+
+#include "player/player.h"
+#include "shell/room_names.h"
+#include "shell/shell.h"
+
+namespace lirik::app {
+
+namespace {
+
+// A room as wide as the GUI with the view at its top; the parts' instances
+// are created list by list, each in its own order.
+RoomDef room(std::string_view name, double height, Colour background, std::function<void(Game&)> setup,
+             std::initializer_list<std::vector<Placement>> parts) {
+    RoomDef r;
+    r.name = name;
+    r.width = kGuiWidth;
+    r.height = height;
+    r.speed = kRoomSpeed;
+    for (const std::vector<Placement>& part : parts) r.instances.insert(r.instances.end(), part.begin(), part.end());
+    r.setup = std::move(setup);
+    r.view = ViewRect{0, 0, kGuiWidth, kGuiHeight};
+    r.background = background;
+    return r;
+}
+
+} // namespace
+
+void add_rooms(Game& game) {
+    game.add_room(room(rooms::kStart, kGuiHeight, shell::kMenuColour, shell::setup_room2,
+                       {
+                           shell::start_placements(),
+                       }));
+
+    game.add_room(room(rooms::kMenu, shell::kMenuHeight, shell::kMenuColour, shell::setup_room_menu,
+                       {
+                           shell::menu_placements(),
+                       }));
+
+    game.add_room(room(rooms::kLoadAds, kGuiHeight, shell::kDarkColour, nullptr,
+                       {
+                           shell::load_ads_placements(),
+                       }));
+
+    // The song room's objects, its dark backdrop among them, are the lyric player's.
+    game.add_room(room(rooms::kSong, player::kSongRoomHeight, shell::kDarkColour, shell::setup_room3,
+                       {
+                           player::song_room_placements(),
+                       }));
+
+    game.add_room(room(rooms::kLoadAdsBack, kGuiHeight, shell::kDarkColour, shell::setup_room_load_ads5,
+                       {
+                           shell::load_ads5_placements(),
+                       }));
+}
+
+} // namespace lirik::app
