@@ -1,6 +1,8 @@
 #include "older_songs/obj_gerakv2.h"
 
 #include "content/older.h"
+#include "player/shared_values.h"
+#include "shell/shared_values.h"
 
 namespace lirik::older_songs {
 
@@ -10,10 +12,10 @@ void ObjGerakv2::on_create() {
 }
 
 void ObjGerakv2::on_step() {
-    const Value waktu = global().get("waktu");
-    const Value gerak = global().get("gerak");
+    const Value waktu = global().get(shared::waktu);
+    const Value gerak = global().get(shared::gerak);
     for (const content::OlderListBlock& block : content::older_list_blocks()) {
-        if (!global().get("v", block.song).is_true()) continue;
+        if (!global().get(shared::v_n, block.song).is_true()) continue;
         // The last mark first; every mark the clock has passed fires now.
         // The song clock passes a mark above it, the second counter at it.
         for (int k = static_cast<int>(block.marks.size()); k >= 1; --k) {

@@ -1,16 +1,16 @@
 #include "older_songs/older_art.h"
 
 #include "platform/sprite.h"
-#include "shell/canvas.h"
+#include "platform/canvas.h"
 
 namespace lirik::older_songs::art {
 
 namespace {
 
-using shell::art::Canvas;
-using shell::art::hex;
-using shell::art::Paint;
-using shell::art::Rgba;
+using paint::Canvas;
+using paint::hex;
+using paint::Paint;
+using paint::Rgba;
 
 // An older generation's look: warm amber on cream, beside the menu's violet.
 constexpr Rgba kAmber = hex(0xE0912F), kRust = hex(0xC0562B), kGrey = hex(0x9A96A8);

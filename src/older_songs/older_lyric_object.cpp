@@ -4,12 +4,13 @@
 #include <string>
 
 #include "player/lyric_object.h"
+#include "shell/shared_values.h"
 
 namespace lirik::older_songs {
 
 void OlderLyricObject::on_create() {
     Audio& audio = game().audio();
-    global()["kecepatanlagu"] = audio.play(audio.find_asset(lyric_.sound), lyric_.priority, false);
+    global()[shared::kecepatanlagu] = audio.play(audio.find_asset(lyric_.sound), lyric_.priority, false);
 }
 
 void OlderLyricObject::on_draw() {

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "older_songs/older_art.h"
+#include "older_songs/shared_values.h"
 #include "shell/notice.h"
+#include "shell/room_names.h"
+#include "shell/shared_values.h"
 
 namespace lirik::older_songs {
 
@@ -12,8 +15,8 @@ namespace {
 
 // Written by three of the active buttons and by tmb_tasmol, in this order.
 const std::vector<std::string_view> kNineFlags = {
-    "kupinangkau",     "butirandebu",    "dadali",   "separuhaku",       "terciptauntukku",
-    "cobalahmengerti", "cintadalamhati", "mainhati", "nenekkupahlawanku",
+    shared::kupinangkau, "butirandebu",    "dadali",   "separuhaku",   shared::terciptauntukku,
+    "cobalahmengerti",   "cintadalamhati", "mainhati", shared::nenekkupahlawanku,
 };
 
 std::vector<std::string_view> nine_and(std::vector<std::string_view> more) {
@@ -26,14 +29,14 @@ std::vector<std::string_view> nine_and(std::vector<std::string_view> more) {
 
 const std::vector<OlderButtonDef>& older_button_defs() {
     static const std::vector<OlderButtonDef> defs = {
-        {"tmbl_tercipta_untukku", "terciptauntukku", kNineFlags, false},
-        {"tmbl_kupinang_kau", "kupinangkau", kNineFlags, false},
-        {"tmb_nelbur", "nelbur",
+        {"tmbl_tercipta_untukku", shared::terciptauntukku, kNineFlags, false},
+        {"tmbl_kupinang_kau", shared::kupinangkau, kNineFlags, false},
+        {"tmb_nelbur", shared::nelbur,
          {"adaband", "tevrin", "kumbro", "hargai", "katakan", "pemilik", "pergi", "casandra", "wunel", "holbet",
-          "jovrak", "last", "skorin", "pradun", "samson", "seventeen", "trobel", "nelbur"},
+          "jovrak", "last", "skorin", "pradun", "samson", "seventeen", "trobel", shared::nelbur},
          false},
-        {"tmb_nenekku_pahlawanku", "nenekkupahlawanku", kNineFlags, false},
-        {"tmb_tasmol", "kesempurnaan", nine_and({"gigiya", "kesempurnaan", "menutupmata"}), true},
+        {"tmb_nenekku_pahlawanku", shared::nenekkupahlawanku, kNineFlags, false},
+        {"tmb_tasmol", shared::kesempurnaan, nine_and({"gigiya", shared::kesempurnaan, "menutupmata"}), true},
     };
     return defs;
 }
@@ -55,12 +58,12 @@ void OlderSongButton::on_release() {
     SharedState& s = global();
     // The notice asks for a tap; the choice does not (a drag that ends
     // here chooses too). The busy flag holds only 0 or 1, so one acts.
-    if (s.get("mousebisa1") == Value(100) && s.get("bisadownload99") == Value(1) &&
+    if (s.get(shared::mousebisa1) == Value(100) && s.get(shared::bisadownload99) == Value(1) &&
         !g.exists<shell::ObjSedangDownload1>())
         g.create<shell::ObjSedangDownload1>(0, 0);
-    if (s.get("bisadownload99") == Value(0)) {
+    if (s.get(shared::bisadownload99) == Value(0)) {
         for (std::string_view flag : def_.flags) s.set(flag, flag == def_.own_flag);
-        g.goto_room("room_load_ads");
+        g.goto_room(rooms::kLoadAds);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "player/shared_values.h"
+
 namespace lirik::older_songs {
 
 SecondMarkMover::SecondMarkMover(const std::vector<content::SecondMarkTable>& tables) : tables_(tables) {
@@ -12,7 +14,7 @@ SecondMarkMover::SecondMarkMover(const std::vector<content::SecondMarkTable>& ta
 
 void SecondMarkMover::step(Instance& self) {
     const SharedState& g = self.global();
-    const Value counter = g.get("gerak");
+    const Value counter = g.get(shared::gerak);
     for (const content::SecondMarkTable& table : tables_) {
         if (!g.get(table.flag).is_true()) continue;
         for (size_t k = table.marks.size(); k >= 1; --k) {

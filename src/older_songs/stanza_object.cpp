@@ -4,6 +4,7 @@
 #include <string>
 
 #include "player/lyric_object.h"
+#include "player/shared_values.h"
 
 namespace lirik::older_songs {
 
@@ -27,7 +28,7 @@ void StanzaObject::on_draw() {
     g.draw_set_halign(HAlign::Centre);
     g.draw_set_valign(VAlign::Middle);
     g.draw_set_font(player::kLyricFont);
-    const Value clock = global().get("waktu");
+    const Value clock = global().get(shared::waktu);
     // Every stanza is tested; the windows never overlap, so one shows at most.
     for (const content::Stanza& stanza : song_.stanzas)
         if (shows(stanza, clock))
