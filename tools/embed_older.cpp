@@ -341,7 +341,7 @@ void older_list(const fs::path& dir, Output& out) {
         int n = 0;
         for (const std::string& l : read_lines(file)) marks.push_back(seconds(file, ++n, l));
         if (marks.size() != count) bad(file, 0, std::to_string(marks.size()) + " marks, not " + std::to_string(count));
-        if (count < 2) bad(file, 0, "fewer than two marks");
+        if (count < 2 || count > 100) bad(file, 0, "a block holds 2 to 100 marks, one per latch a1 to a100");
         if (marks.front() != a1) bad(file, 1, "a1 is not " + r.cells[3]);
         if (marks.back() != top) bad(file, static_cast<int>(count), "the top latch is not " + r.cells[4]);
         // All but a1 rise strictly; a1 stands where the manifest says.
