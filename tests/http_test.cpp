@@ -7,6 +7,9 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "loopback_server.h"
 #include "platform/http_curl.h"
 #include "platform/storage.h"
@@ -82,6 +85,7 @@ protected:
         {"/redirect", Route{302, "", "/file?dl=1"}},
         {"/tofile", Route{302, "", "file:///etc/hostname"}},
         {"/stall", Route{200, body(), "", 0, true}},
+        {"/stall_after_bytes", Route{200, body(), "", 1000, true}},
     }};
     fs::path dir;
     std::unique_ptr<Storage> storage;
@@ -181,6 +185,116 @@ TEST_F(HttpTest, AStalledTransferFails) {
     finish();
     EXPECT_EQ(events_of(id, -1).size(), 1u);
     EXPECT_TRUE(listing().empty());
+}
+
+TEST_F(HttpTest, AStallFailsAtItsLimitAfterBytesHaveArrived) {
+    // Each limit on a client of its own, all at once, so the test lasts as long as the longest.
+    const long limits[] = {1, 2, 3};
+    struct Run {
+        std::unique_ptr<HttpCurl> http;
+        RecordingSink sink;
+        double seconds = -1;
+    } runs[std::size(limits)];
+    auto t0 = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < std::size(limits); ++i) {
+        runs[i].http = std::make_unique<HttpCurl>(*storage, HttpOptions{limits[i], 30});
+        runs[i].http->set_sink(&runs[i].sink);
+        runs[i].http->get_file(server.url("/stall_after_bytes"), "song" + std::to_string(i + 3) + ".ogg");
+    }
+    for (int tick = 0; tick < 2000; ++tick) {
+        bool all = true;
+        for (Run& r : runs) {
+            r.http->poll();
+            if (r.seconds < 0 && r.http->pending() == 0)
+                r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            all = all && r.seconds >= 0;
+        }
+        if (all) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (size_t i = 0; i < std::size(limits); ++i) {
+        SCOPED_TRACE(limits[i]);
+        ASSERT_FALSE(runs[i].sink.events.empty());
+        EXPECT_EQ(runs[i].sink.events.back()["status"].real(), -1);
+        EXPECT_EQ(runs[i].sink.events.front()["sizeDownloaded"].real(), 1000);  // bytes did arrive first
+        EXPECT_GE(runs[i].seconds, limits[i] - 0.05);
+        EXPECT_LT(runs[i].seconds, limits[i] + 0.75);  // not seconds late
+    }
+    for (Run& r : runs) r.http.reset();
+    EXPECT_TRUE(listing().empty());
+}
+
+TEST_F(HttpTest, TooLongANameIsRefusedWithItsReason) {
+    struct Case {
+        size_t length;
+        bool ok;
+    } cases[] = {{Storage::kMaxName, true}, {Storage::kMaxName + 1, false}, {243, false}, {255, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        sink.events.clear();
+        sink.lines.clear();
+        std::string name = std::string(c.length - 4, 'n') + ".ogg";
+        double id = http->get_file(server.url("/file"), name);
+        finish();
+        EXPECT_EQ(events_of(id, c.ok ? 0 : -1).size(), 1u);
+        if (c.ok) {
+            EXPECT_EQ(read_file(storage->path_of(name)), body());
+            fs::remove(storage->path_of(name));
+        } else {
+            ASSERT_GE(sink.lines.size(), 2u);
+            EXPECT_EQ(sink.lines[1], "http refused file name longer than " + std::to_string(Storage::kMaxName) +
+                                         " bytes (" + std::to_string(c.length) + ")");
+        }
+        EXPECT_TRUE(listing().empty());
+    }
+}
+
+TEST_F(HttpTest, ADownloadNeverFollowsALinkAtItsTemporaryName) {
+    std::ofstream(dir.parent_path() / (dir.filename().string() + "-victim")) << "untouched";
+    fs::path victim = dir.parent_path() / (dir.filename().string() + "-victim");
+    for (int n = 1; n <= 50; ++n)
+        fs::create_symlink(victim, dir / (".song9.ogg." + std::to_string(getpid()) + "-" + std::to_string(n) + ".part"));
+    double id = http->get_file(server.url("/file"), "song9.ogg");
+    finish();
+    EXPECT_EQ(events_of(id, 0).size(), 1u);
+    EXPECT_EQ(read_file(victim), "untouched");
+    EXPECT_EQ(read_file(storage->path_of("song9.ogg")), body());
+    fs::remove(victim);
+}
+
+TEST(StaleTemporaries, OnlyOursOfDeadProcessesGoAtStart) {
+    std::string tmpl = (fs::temp_directory_path() / "lirik-stale-XXXXXX").string();
+    fs::path dir = mkdtemp(tmpl.data());
+    pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string d = std::to_string(dead), live = std::to_string(getppid());
+    struct Case {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".song1.ogg." + d + "-1.part", true},
+        {".global judul.ini." + d + "-12.tmp", true},
+        {".song1.ogg." + live + "-1.part", false},  // its process still runs
+        {".song1.ogg." + std::to_string(getpid()) + "-1.part", false},
+        {"song1.ogg", false},
+        {".song1.ogg." + d + ".part", false},  // not our form
+        {".song1.ogg." + d + "-1.part.bak", false},
+        {".song1.ogg." + d + "-x.part", false},
+        {"song1.ogg." + d + "-1.part", false},
+        {".config", false},
+        {"." + d + "-1.part", false},
+    };
+    for (const Case& c : cases) std::ofstream(dir / c.name) << "x";
+    fs::create_directory(dir / (".dir.ogg." + d + "-1.part"));
+    fs::create_symlink(dir / "song1.ogg", dir / (".link.ogg." + d + "-1.part"));
+
+    Storage storage(dir);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir / (".dir.ogg." + d + "-1.part")));
+    EXPECT_TRUE(fs::is_symlink(dir / (".link.ogg." + d + "-1.part")));
+    fs::remove_all(dir);
 }
 
 TEST_F(HttpTest, NetworkQueryCanBeOverridden) {

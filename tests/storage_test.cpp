@@ -92,6 +92,9 @@ TEST(StorageNames, OnlyPlainNamesInsideTheFolder) {
         {std::string("nul\0byte", 8), false},
         {".hidden.part", false},
         {std::string(256, 'x'), false},
+        {std::string(Storage::kMaxName, 'x'), true},
+        {std::string(Storage::kMaxName + 1, 'x'), false},  // its temporary names would not fit
+        {std::string(243, 'x'), false},
     };
     Storage s(fs::temp_directory_path());
     for (const Case& c : cases) {
@@ -428,7 +431,9 @@ TEST_F(StorageTest, IniNotReadWholeIsNeverStored) {
         EXPECT_FALSE(ini.close());
     }
     EXPECT_EQ(fs::file_size(s.path_of("big.ini")), Ini::kMaxRead + 10);
-    EXPECT_EQ(read_file(s.path_of("big.ini")).substr(0, head.size()), head);
+    std::string start(head.size(), '\0');
+    std::ifstream(s.path_of("big.ini"), std::ios::binary).read(start.data(), static_cast<std::streamsize>(start.size()));
+    EXPECT_EQ(start, head);
     EXPECT_TRUE(has_line(sink, "ini refused big.ini")) << ::testing::PrintToString(sink.lines);
     EXPECT_TRUE(hidden_files(root).empty());
 

@@ -5,9 +5,12 @@
 
 #include <initializer_list>
 
+#include "catalogue/catalogue.h"
+#include "online_list/online_list.h"
 #include "player/player.h"
 #include "shell/room_names.h"
 #include "shell/shell.h"
+#include "timing/timing.h"
 
 namespace lirik::app {
 
@@ -39,23 +42,31 @@ void add_rooms(Game& game) {
 
     game.add_room(room(rooms::kMenu, shell::kMenuHeight, shell::kMenuColour, shell::setup_room_menu,
                        {
+                           shell::menu_defaults_placements(),
+                           // Its reader reads over the fresh defaults at once, before any row is built.
+                           catalogue::menu_placements(),
                            shell::menu_placements(),
+                           online_list::menu_placements(),
                        }));
 
     game.add_room(room(rooms::kLoadAds, kGuiHeight, shell::kDarkColour, nullptr,
                        {
                            shell::load_ads_placements(),
+                           catalogue::waiting_placements(),
                        }));
 
     // The song room's objects, its dark backdrop among them, are the lyric player's.
     game.add_room(room(rooms::kSong, player::kSongRoomHeight, shell::kDarkColour, shell::setup_room3,
                        {
+                           // The timing table is loaded before anything reads it.
+                           timing::song_room_placements(),
                            player::song_room_placements(),
                        }));
 
     game.add_room(room(rooms::kLoadAdsBack, kGuiHeight, shell::kDarkColour, shell::setup_room_load_ads5,
                        {
                            shell::load_ads5_placements(),
+                           catalogue::waiting_placements(),
                        }));
 }
 

@@ -48,6 +48,7 @@ struct HttpCurl::Transfer {
     // Worker thread only.
     CURL* easy = nullptr;
     std::FILE* out = nullptr;
+    std::chrono::steady_clock::time_point last_byte;  // or the start, before the first byte
 
     // Written by the worker, read by poll().
     std::atomic<long long> total{-1}, got{0};
@@ -60,11 +61,13 @@ struct HttpCurl::Transfer {
 
 namespace {
 
-size_t on_body(char* data, size_t size, size_t n, void* user) {
-    return std::fwrite(data, size, n, static_cast<std::FILE*>(user));
-}
-
 } // namespace
+
+size_t HttpCurl::on_body(char* data, size_t size, size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    if (size * n > 0) t->last_byte = std::chrono::steady_clock::now();
+    return std::fwrite(data, size, n, t->out);
+}
 
 HttpCurl::HttpCurl(Storage& storage, HttpOptions options) : storage_(storage), options_(options) {
     global_init();
@@ -96,12 +99,13 @@ double HttpCurl::get_file(const std::string& url, std::string_view file_name) {
     t->file = std::string(file_name);
     t->target = storage_.path_of(file_name);
     log("http get", url + " -> " + t->file);
-    if (t->target.empty() || !allowed_url(url)) {
+    if (t->target.empty()) {
+        log("http refused", Storage::name_problem(file_name));
+        t->rejected = true;
+    } else if (!allowed_url(url)) {
+        log("http refused", "only http and https links are fetched");
         t->rejected = true;
     } else {
-        // Unique per request: two downloads of one file may overlap.
-        t->temp = storage_.folder() /
-                  ("." + t->file + "." + std::to_string(::getpid()) + "-" + format_real(t->id) + ".part");
         std::lock_guard lk(mu_);
         queued_.push_back(t);
     }
@@ -173,15 +177,22 @@ bool HttpCurl::network_connected() const {
 // ---------------------------------------------------------------- worker
 
 void HttpCurl::start(const TransferPtr& t) {
-    t->out = std::fopen(t->temp.c_str(), "wb");
+    // A name of its own for each request: two downloads of one file may overlap.
+    Storage::TempFile tmp = Storage::create_temporary(storage_.folder(), t->file, "part");
+    t->temp = tmp.path;
+    t->out = tmp.fd >= 0 ? ::fdopen(tmp.fd, "wb") : nullptr;
+    if (tmp.fd >= 0 && !t->out) ::close(tmp.fd);
     t->easy = t->out ? curl_easy_init() : nullptr;
     if (!t->easy) {
         if (t->out) std::fclose(t->out);
         t->out = nullptr;
+        std::error_code ec;
+        if (!t->temp.empty()) fs::remove(t->temp, ec);
         std::lock_guard lk(mu_);
         t->done = true;
         return;
     }
+    t->last_byte = std::chrono::steady_clock::now();
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
@@ -191,12 +202,10 @@ void HttpCurl::start(const TransferPtr& t) {
     curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, options_.connect_seconds);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options_.stall_seconds);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferBytes);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "lirik");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t->out);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_xferinfo_callback progress = [](void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t,
                                          curl_off_t) -> int {
@@ -213,6 +222,23 @@ void HttpCurl::start(const TransferPtr& t) {
 void HttpCurl::worker_main() {
     std::map<CURL*, TransferPtr> running;
     std::vector<TransferPtr> fresh;
+    const auto stall = std::chrono::seconds(options_.stall_seconds);
+    auto finish = [&](const TransferPtr& t, bool ok) {
+        curl_multi_remove_handle(multi_, t->easy);
+        curl_easy_cleanup(t->easy);
+        t->easy = nullptr;
+        ok = std::fclose(t->out) == 0 && ok;
+        t->out = nullptr;
+        // Replacing a large file frees its blocks, which takes milliseconds:
+        // done here, so the frame loop never waits for it.
+        std::error_code ec;
+        if (ok) fs::rename(t->temp, t->target, ec);
+        ok = ok && !ec;
+        if (!ok) fs::remove(t->temp, ec);
+        std::lock_guard lk(mu_);
+        t->ok = ok;
+        t->done = true;
+    };
     for (;;) {
         {
             std::lock_guard lk(mu_);
@@ -241,23 +267,26 @@ void HttpCurl::worker_main() {
             if (curl_easy_getinfo(t->easy, CURLINFO_SIZE_DOWNLOAD_T, &size) == CURLE_OK) t->got = size;
             if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
                 t->total = length;
-            bool ok = m->data.result == CURLE_OK && code >= 200 && code < 300;
-            curl_multi_remove_handle(multi_, t->easy);
-            curl_easy_cleanup(t->easy);
-            t->easy = nullptr;
-            ok = std::fclose(t->out) == 0 && ok;
-            t->out = nullptr;
-            // Replacing a large file frees its blocks, which takes milliseconds:
-            // done here, so the frame loop never waits for it.
-            std::error_code ec;
-            if (ok) fs::rename(t->temp, t->target, ec);
-            ok = ok && !ec;
-            if (!ok) fs::remove(t->temp, ec);
-            std::lock_guard lk(mu_);
-            t->ok = ok;
-            t->done = true;
+            finish(t, m->data.result == CURLE_OK && code >= 200 && code < 300);
         }
-        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+
+        // The stall limit counts from the last byte received; curl's own
+        // low-speed check averages over a window and fails seconds late.
+        auto now = std::chrono::steady_clock::now();
+        auto wake = now + std::chrono::seconds(1);
+        for (auto it = running.begin(); it != running.end();) {
+            auto deadline = it->second->last_byte + stall;
+            if (deadline <= now) {
+                TransferPtr t = it->second;
+                it = running.erase(it);
+                finish(t, false);
+                continue;
+            }
+            wake = std::min(wake, deadline);
+            ++it;
+        }
+        auto ms = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
+        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::max<long long>(ms, 1)), nullptr);
     }
     for (auto& [easy, t] : running) {
         curl_multi_remove_handle(multi_, easy);

@@ -16,7 +16,7 @@ namespace lirik {
 class Storage;
 
 struct HttpOptions {
-    long stall_seconds = 30;    // a transfer that receives no byte for this long fails
+    long stall_seconds = 30;    // a transfer that receives no byte for this long fails (counted from its start)
     long connect_seconds = 30;  // connecting, TLS included
 };
 
@@ -43,6 +43,7 @@ private:
     using TransferPtr = std::shared_ptr<Transfer>;
 
     void worker_main();
+    static size_t on_body(char* data, size_t size, size_t n, void* user);
     void start(const TransferPtr& t);
     void post(double id, int status, long long total, long long got);
     void log(std::string_view what, std::string_view details) const {

@@ -76,10 +76,15 @@ Storage::Storage(fs::path folder) : folder_(std::move(folder)) {
 
 fs::path Storage::default_folder() { return user_folder("XDG_DATA_HOME", ".local/share"); }
 
-bool Storage::valid_name(std::string_view name) {
+std::string Storage::name_problem(std::string_view name) {
+    if (name.empty()) return "empty file name";
     // A leading dot also keeps the app's names apart from our temporary files.
-    if (name.empty() || name.size() > 255 || name.front() == '.') return false;
-    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    if (name.front() == '.') return "file name begins with '.'";
+    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+        return "file name holds '/', '\\' or NUL";
+    if (name.size() > kMaxName)
+        return "file name longer than " + std::to_string(kMaxName) + " bytes (" + std::to_string(name.size()) + ")";
+    return {};
 }
 
 fs::path Storage::path_of(std::string_view name) const {
@@ -173,7 +178,7 @@ size_t Storage::remove_stale_temporaries() {
 // ---------------------------------------------------------------- Ini
 
 Ini::Ini(Storage& storage, std::string_view name) : file_(storage.path_of(name)), sink_(storage.sink()) {
-    if (file_.empty()) bad_name_ = "not a plain file name: " + std::string(name);
+    if (file_.empty()) bad_name_ = one_line(name) + ": " + Storage::name_problem(name);
     load();
 }
 

@@ -23,8 +23,14 @@ public:
 
     // $XDG_DATA_HOME/lirik, else ~/.local/share/lirik.
     static std::filesystem::path default_folder();
-    // A plain file name: not empty, not "." or "..", no '/', '\\' or NUL.
-    static bool valid_name(std::string_view name);
+    // A plain file name: not empty, not "." or "..", no '/', '\\' or NUL,
+    // not hidden, and short enough that its temporary names fit too.
+    static bool valid_name(std::string_view name) { return name_problem(name).empty(); }
+    // Why a name is not valid; empty when it is.
+    static std::string name_problem(std::string_view name);
+    // Room for ".<name>.<pid>-<n>.part" within the system's 255 bytes, with
+    // the pid and the counter at their 10 digits at most.
+    static constexpr size_t kMaxName = 255 - (1 + 1 + 10 + 1 + 10 + 1 + 4);
 
     // Where refusals are logged (none until set).
     void set_sink(EventSink* sink) { sink_ = sink; }

@@ -1,0 +1,205 @@
+#include "online_list/obj_play_v2.h"
+
+#include <string>
+
+#include "online_list/depths.h"
+#include "online_list/figure.h"
+#include "online_list/shared_values.h"
+#include "online_list/leave_view.h"
+#include "online_list/online_art.h"
+#include "online_list/rows.h"
+#include "platform/sprite.h"
+#include "platform/storage.h"
+#include "shell/notice.h"
+#include "shell/obj_bg_bawah.h"
+#include "shell/room_names.h"
+
+namespace lirik::online_list {
+
+namespace {
+
+constexpr int kFigureFont = 3;
+constexpr double kFigureAboveMiddle = 15;
+
+bool equals(const Value& v, double d) { return v == Value(d); }
+
+} // namespace
+
+std::optional<int> ObjPlayV2::song() const { return song_of_button(y); }
+
+std::optional<int> ObjPlayV2::slot() const {
+    auto n = song();
+    return n ? video_slot_of(*n) : std::nullopt;
+}
+
+void ObjPlayV2::on_create() {
+    sprite_index = art::row_button();
+    depth = kDepthOnlineButton;
+    image_yscale += art::kButtonYScale - 1;
+    a = 0;
+    download = "";
+    size = 0;
+    progress = 0;
+    set_state(RowState::NotDownloaded);
+    if (auto n = song(); n && game().storage().exists(audio_file(*n))) set_state(RowState::Downloaded);
+    alarm[kLockTimer] = kLockFrames;
+}
+
+void ObjPlayV2::on_alarm(int n) {
+    if (n == kLockTimer) {
+        // Only a row still waiting to be downloaded turns locked: one whose
+        // download started in its first frames keeps downloading.
+        auto song_n = song();
+        auto k = slot();
+        if (!k || state() != RowState::NotDownloaded) return;
+        if (!game().storage().exists(audio_file(*song_n)) && equals(global().get(shared::bukavideo_n(*k)), 0))
+            set_state(RowState::Locked);
+    } else if (n == kMarksTimer) {
+        for (int k = 1; k <= kVideoSlotCount; ++k) global().set(shared::berhasilvideo_n(k), 0);
+    }
+}
+
+void ObjPlayV2::on_step() {
+    if (state() == RowState::Downloading) global().set(shared::bisadownload99, 1);
+    kenabgbawah = game().place_meeting<shell::ObjBgBawah>(*this, x, y - kBarTestRise) ? 1 : 0;
+}
+
+void ObjPlayV2::on_end_step() {
+    // Leaving the view, judged after every step of the frame has moved the
+    // view and woken rows, so it does not depend on the order of instances.
+    // A downloading row stays, to hear its download and keep the busy flag.
+    if (state() != RowState::Downloading && outside_view(*this)) game().deactivate(this);
+}
+
+void ObjPlayV2::on_release() {
+    auto n = song();
+    if (!n) return;
+    Game& g = game();
+    SharedState& s = global();
+    // 1. The gate.
+    if (!equals(s.get(shared::mousebisa1), kTapAllowed) || kenabgbawah != 0) return;
+    // No step of the tap changes the busy flag.
+    const bool idle = equals(s.get(shared::bisadownload99), 0), busy = equals(s.get(shared::bisadownload99), 1);
+    // 2. The release test, before the not-released notice, whose creation reads the flag.
+    s.set(shared::bisadownload100, s.get(shared::judul_n(*n)) == Value(kNotReleased) ? 1 : 0);
+    if (!g.exists<shell::ObjDataBlmAda>()) g.create<shell::ObjDataBlmAda>(0, 0);
+    g.with_all<shell::ObjTidakKonek>([&](shell::ObjTidakKonek& t) { g.destroy(&t); });
+    // 3. The hand-off; the room change waits for the end of the frame.
+    if (idle && state() == RowState::Downloaded) {
+        s.set(shared::ol_n(*n), true);
+        s.set(shared::versi3, true);
+        g.goto_room(rooms::kLoadAds);
+    }
+    // 4. The download, or the offline notice.
+    if (g.http().network_connected()) {
+        if (equals(s.get(shared::bisadownload100), 0) && state() == RowState::NotDownloaded && idle) start_download(*n);
+    } else if (!g.exists<shell::ObjTidakKonek>()) {
+        g.create<shell::ObjTidakKonek>(0, 0);
+    }
+    // 5. Fresh streams for every song.
+    renew_streams();
+    // 6, 7. Another download runs.
+    if (busy && state() == RowState::NotDownloaded && !g.exists<shell::ObjSedangDownload>())
+        g.create<shell::ObjSedangDownload>(0, 0);
+    if (busy && state() == RowState::Downloaded && !g.exists<shell::ObjSedangDownload1>())
+        g.create<shell::ObjSedangDownload1>(0, 0);
+    // 8. The unlock request: the dialog is the ads' own kind, found by name.
+    if (state() == RowState::Locked) {
+        if (const Kind* dialog = Kinds::find(kUnlockDialog)) g.create(*dialog, x, y);
+        if (auto k = slot()) s.set(shared::berhasilvideo_n(*k), 1);
+    }
+}
+
+void ObjPlayV2::start_download(int n) {
+    set_state(RowState::Downloading);
+    Http& http = game().http();
+    audio_done = table_done = false;
+    download = http.get_file(global().get(shared::link_n(n)).to_string(), audio_file(n));
+    download_algo = http.get_file(global().get(shared::algo_n(n)).to_string(), table_file(n));
+}
+
+void ObjPlayV2::renew_streams() {
+    Audio& audio = game().audio();
+    Storage& storage = game().storage();
+    SharedState& s = global();
+    for (int m = 1; m <= kSongs; ++m) {
+        // Creating a stream opens nothing; the one it replaces is released.
+        const std::string kept = shared::aliran_n(m);
+        if (s.has(kept) && s.get(kept).is_real()) audio.destroy_stream(static_cast<int>(s.get(kept).real()));
+        int id = audio.create_stream(storage.path_of(audio_file(m)));
+        s.set(kept, id);
+        s.set(shared::song_n(m), id);
+    }
+}
+
+void ObjPlayV2::on_http(const AsyncEvent& ev) {
+    const Value& id = ev["id"];
+    const double status = ev["status"].real();
+    auto n = song();
+    if (!n) return;
+    // A request left running by a failed download: its file must not
+    // reappear as a downloaded song while the row offers a fresh download.
+    if (id == stale_audio && status != 1) {
+        stale_audio = "";
+        if (status == 0 && state() == RowState::NotDownloaded) game().storage().remove(audio_file(*n));
+        return;
+    }
+    bool audio = id == download, table = id == download_algo;
+    if (!audio && !table) return;
+    if (status == 1) {
+        if (audio) {
+            size = ev["contentLength"].real();
+            progress = ev["sizeDownloaded"].real();
+        }
+    } else if (status == 0) {
+        (audio ? audio_done : table_done) = true;
+        // Downloaded only once the song and its timing table are both whole.
+        if (audio_done && table_done) complete();
+    } else if (status == -1) {
+        fail(*n, audio);
+    }
+}
+
+void ObjPlayV2::complete() {
+    set_state(RowState::Downloaded);
+    game().create<shell::ObjShowMessage>(0, 0);
+    global().set(shared::bisadownload99, 0);
+    global().set(shared::bisadownload100, 1);
+    a = 1;
+    download = "";
+    download_algo = "";
+}
+
+void ObjPlayV2::fail(int n, bool audio_failed) {
+    // The audio request may still be running when its timing table failed.
+    if (!audio_failed && !audio_done) stale_audio = download;
+    game().storage().remove(audio_file(n));
+    set_state(RowState::NotDownloaded);
+    size = 0;
+    progress = 0;
+    global().set(shared::bisadownload99, 0);
+    download = "";
+    download_algo = "";
+    audio_done = table_done = false;
+    game().create<shell::ObjShowGagal>(0, 0);
+}
+
+void ObjPlayV2::on_draw() {
+    Game& g = game();
+    g.draw_self(*this);
+    if (size > 0 && progress > 0) {
+        g.draw_set_font(kFigureFont);
+        g.draw_set_halign(HAlign::Centre);
+        g.draw_set_valign(VAlign::Top);
+        g.draw_set_colour(kBlack);
+        auto figure = download_figure(size, progress);
+        if (a == 0 && figure) {
+            const SpriteDef& s = Sprites::get(sprite_index);
+            g.draw_text(x + s.width * image_xscale / 2, y + s.height * image_yscale / 2 - kFigureAboveMiddle,
+                        std::to_string(*figure));
+        }
+        g.draw_set_halign(HAlign::Left);
+    }
+}
+
+} // namespace lirik::online_list

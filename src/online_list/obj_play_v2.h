@@ -1,0 +1,50 @@
+#pragma once
+// The row button of an online song: its frame is the row state; a tap
+// downloads the song, hands it to the song room, or asks for an unlock.
+#include <optional>
+
+#include "platform/game.h"
+
+namespace lirik::online_list {
+
+// The row state, held in the button's displayed frame.
+enum class RowState { NotDownloaded = 0, Downloading = 1, Downloaded = 2, Locked = 3 };
+
+class ObjPlayV2 final : public Instance {
+public:
+    static constexpr const char* kName = "obj_play_v2";
+    static constexpr int kLockTimer = 1, kLockFrames = 10;  // the video lock, 10 active frames after creation
+    static constexpr int kMarksTimer = 2;                   // clears the request marks (armed by the ads)
+    static constexpr double kBarTestRise = 10;              // the bar test places the button this much higher
+
+    double a = 0;            // 1 once the download completed: no figure from then on
+    Value download = "";     // the audio request's id; the empty text equals no id
+    Value download_algo = "";  // the timing-table request's id
+    bool audio_done = false, table_done = false;
+    Value stale_audio = "";  // an audio request left running by a failed download
+    double size = 0;         // bytes of the audio file, as last reported
+    double progress = 0;     // bytes received so far, as last reported
+    int kenabgbawah = 0;     // 1 while the button, 10 units higher, overlaps the bottom bar
+
+    RowState state() const { return static_cast<RowState>(static_cast<int>(image_index)); }
+    void set_state(RowState s) { image_index = static_cast<int>(s); }
+    // The song of this row (none for a button at no row position) and its video slot.
+    std::optional<int> song() const;
+    std::optional<int> slot() const;
+
+    void on_create() override;
+    void on_alarm(int n) override;
+    void on_step() override;
+    void on_end_step() override;  // leaving the view
+    void on_release() override;   // the row tap
+    void on_http(const AsyncEvent& ev) override;
+    void on_draw() override;
+
+private:
+    void start_download(int n);
+    void complete();
+    void fail(int n, bool audio_failed);
+    void renew_streams();
+};
+
+} // namespace lirik::online_list

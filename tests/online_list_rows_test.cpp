@@ -1,0 +1,329 @@
+// The online list's rows: the builder, the labels, the row states and the
+// video lock, leaving and rejoining the frame loop, the figure, and the
+// builder's alarms.
+#include <gtest/gtest.h>
+
+#include "online_list/figure.h"
+#include "online_list/online_art.h"
+#include "online_list_support.h"
+#include "platform/fonts.h"
+#include "platform/storage.h"
+#include "shell/notice.h"
+#include "shell/obj_instance_active.h"
+#include "shell/obj_scroll.h"
+
+namespace online_test {
+namespace {
+
+TEST(OnlineListBuilder, BuildsThreeHundredRowsButtonThenLabel) {
+    MenuDriver d;
+    std::vector<double> buttons, labels;
+    std::vector<char> order;
+    for (Instance* i : d.game.instances()) {
+        if (i->is<ObjPlayV2>()) buttons.push_back(i->y), order.push_back('b');
+        if (i->is<Object28>()) labels.push_back(i->y), order.push_back('l');
+        if (i->is<ObjPlayV2>()) EXPECT_EQ(i->x, 725);
+        if (i->is<Object28>()) EXPECT_EQ(i->x, 425);
+    }
+    ASSERT_EQ(buttons.size(), 300u);
+    ASSERT_EQ(labels.size(), 300u);
+    for (int n = 1; n <= 300; ++n) {
+        EXPECT_EQ(buttons[n - 1], 2001 + 80 * n);
+        EXPECT_EQ(labels[n - 1], 2041 + 80 * n);
+        EXPECT_EQ(order[2 * (n - 1)], 'b');
+        EXPECT_EQ(order[2 * (n - 1) + 1], 'l');
+    }
+}
+
+TEST(OnlineListBuilder, BuildsTheRowsAfreshAtEveryEntry) {
+    MenuDriver d;
+    Instance* first = d.row(1);
+    d.reenter();
+    EXPECT_NE(d.row(1), first);
+    int rows = 0;
+    for (Instance* i : d.game.instances()) rows += i->is<ObjPlayV2>();
+    EXPECT_EQ(rows, 300);
+}
+
+TEST(OnlineListPositions, AnyOtherHeightBelongsToNoSong) {
+    EXPECT_EQ(song_of_button(2081), 1);
+    EXPECT_EQ(song_of_button(26001), 300);
+    EXPECT_EQ(song_of_label(2121), 1);
+    EXPECT_EQ(song_of_label(26041), 300);
+    for (double y : {2001.0, 2080.0, 2082.0, 2081.5, 26081.0, 2120.0, -79.0})
+        EXPECT_FALSE(song_of_button(y)) << y;
+    EXPECT_FALSE(song_of_label(2120));  // a height of the older list
+    EXPECT_EQ(video_slot_of(201), 1);
+    EXPECT_EQ(video_slot_of(300), 20);
+    EXPECT_FALSE(video_slot_of(202));
+}
+
+// The labels' texts, drawn where the built-in labels' left edge stands.
+TEST(OnlineListLabel, DrawsTheListNumberAndTheTitle) {
+    MenuDriver d;
+    d.catalogue({{1, {"Senja Di Pelabuhan", "", ""}}, {300, {"Lagu Terakhir", "", ""}}, {7, {"Baris Satu#Baris Dua", "", ""}}});
+    d.show(1);
+    auto t = d.texts("26. Senja Di Pelabuhan");
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].x, 47);
+    EXPECT_EQ(t[0].y, 2106);
+    EXPECT_EQ(t[0].font, 1);
+    // The default title is the release marker.
+    EXPECT_EQ(d.texts("27. Belum Di rilis").size(), 1u);
+
+    d.show(7);
+    auto first = d.texts("32. Baris Satu"), second = d.texts("Baris Dua");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].x, 47);
+    EXPECT_GT(second[0].y, first[0].y);
+
+    d.game.view().y = 26200 - 500;
+    d.frames(1);
+    auto last = d.texts("325. Lagu Terakhir");
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].y, 2026 + 80 * 300);
+}
+
+TEST(OnlineListLabel, ShowsATitleChangedWhileInView) {
+    MenuDriver d;
+    d.show(3);
+    d.game.global().set(shared::judul_n(3), "Judul Baru");
+    d.frames(1);
+    EXPECT_EQ(d.texts("28. Judul Baru").size(), 1u);
+}
+
+// --- row states at creation and the video lock
+
+struct LockCase {
+    const char* name;
+    int song;
+    bool file;      // "song<n>.ogg" in storage when the rows are built
+    double record;  // the slot's unlock record
+    RowState before, after;  // for the first 9 active frames, and from the 10th on
+};
+
+class OnlineListLock : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(OnlineListLock, TakesItsStateTenActiveFramesAfterCreation) {
+    const LockCase& c = GetParam();
+    MenuDriver d;
+    if (c.file) d.write_file(audio_file(c.song), "ogg");
+    Ini ini(d.game.storage(), "bukavideo.ini");
+    if (auto k = video_slot_of(c.song)) ini.write_real("global", "global." + shared::bukavideo_n(*k), c.record);
+    ini.close();
+    // The view opens on the row, as a return to the menu reopens it.
+    d.game.global().set("scrol100", button_y(c.song) - 100);
+    d.reenter();
+    if (auto k = video_slot_of(c.song)) d.game.global().set(shared::bukavideo_n(*k), c.record);
+    for (int f = 1; f <= 9; ++f) {
+        EXPECT_EQ(d.state(c.song), c.before) << "frame " << f;
+        d.frames(1);
+    }
+    EXPECT_EQ(d.state(c.song), c.before);
+    d.frames(1);
+    EXPECT_EQ(d.state(c.song), c.after);
+    d.frames(50);
+    EXPECT_EQ(d.state(c.song), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OnlineListLock,
+    ::testing::Values(LockCase{"slot1_downloaded", 201, true, 0, RowState::Downloaded, RowState::Downloaded},
+                      LockCase{"slot1_locked", 201, false, 0, RowState::NotDownloaded, RowState::Locked},
+                      LockCase{"slot1_unlocked", 201, false, 1, RowState::NotDownloaded, RowState::NotDownloaded},
+                      LockCase{"slot1_unlocked_any_value", 201, false, 7, RowState::NotDownloaded,
+                               RowState::NotDownloaded},
+                      LockCase{"slot20_locked", 300, false, 0, RowState::NotDownloaded, RowState::Locked},
+                      LockCase{"no_slot", 202, false, 0, RowState::NotDownloaded, RowState::NotDownloaded},
+                      LockCase{"no_slot_downloaded", 5, true, 0, RowState::Downloaded, RowState::Downloaded}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OnlineListLock, StandsStillWhileTheRowIsAway) {
+    MenuDriver d;  // the view at the top, far above row 201
+    d.frames(100);
+    EXPECT_EQ(d.state(201), RowState::NotDownloaded);
+    EXPECT_FALSE(d.row(201)->active());
+    // Its first frame in the menu counted: nine more in view lock it.
+    d.show(201);
+    d.frames(8);
+    EXPECT_EQ(d.state(201), RowState::NotDownloaded);
+    d.frames(1);
+    EXPECT_EQ(d.state(201), RowState::Locked);
+    // Away and back: still locked, and the test does not run again.
+    d.game.view().y = 0;
+    d.frames(5);
+    d.show(201);
+    EXPECT_EQ(d.state(201), RowState::Locked);
+}
+
+TEST(OnlineListLock, LeavesARowThatStartedDownloading) {
+    MenuDriver d;
+    FakeHttp& http = d.fake_http();
+    d.catalogue({{201, {"Lagu Video", "http://x/a", "http://x/b"}}});
+    d.game.global().set("scrol100", button_y(201) - 100);
+    d.reenter();
+    d.catalogue({{201, {"Lagu Video", "http://x/a", "http://x/b"}}});
+    d.frames(2);
+    d.tap_row(201);
+    ASSERT_EQ(http.gets.size(), 2u);
+    d.frames(20);
+    EXPECT_EQ(d.state(201), RowState::Downloading);
+}
+
+// --- leaving and rejoining the frame loop
+
+int active_rows(MenuDriver& d) {
+    int n = 0;
+    for (Instance* i : d.game.instances()) n += (i->is<ObjPlayV2>() || i->is<Object28>()) && i->active();
+    return n;
+}
+
+TEST(OnlineListCulling, OnlyTheRowsInViewStayActive) {
+    MenuDriver d;
+    d.frames(2);
+    EXPECT_EQ(active_rows(d), 0);
+    d.game.view().y = button_y(150);
+    d.frames(2);
+    for (int n = 1; n <= 300; ++n) {
+        bool in_view = button_y(n) + 80 > d.game.view().y && label_y(n) - 35 < d.game.view().y + 500;
+        EXPECT_EQ(d.row(n)->active(), in_view) << n;
+    }
+    EXPECT_LE(active_rows(d), 16);
+}
+
+// A row within 200 units of the view but outside it is woken by the
+// re-activation and leaves again at the end of the same step: its timers
+// count only frames that begin with it in the view, whatever the order
+// of the instances.
+class OnlineListMargin : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OnlineListMargin, ARowJustOutsideTheViewCountsNoFrames) {
+    bool reactivation_first = GetParam();
+    std::vector<Placement> p;
+    if (reactivation_first) p.push_back({&kind_of<shell::ObjInstanceActive>(), 0, 0, {}});
+    p.push_back({&kind_of<ObjBuatKotak>(), 0, 0, {}});
+    if (!reactivation_first) p.push_back({&kind_of<shell::ObjInstanceActive>(), 0, 0, {}});
+    shell_test::RoomDriver d(850, 26200, p);
+    auto row = [&](int n) -> ObjPlayV2* {
+        for (Instance* i : d.game.instances())
+            if (i->is<ObjPlayV2>() && i->y == button_y(n)) return static_cast<ObjPlayV2*>(i);
+        return nullptr;
+    };
+    // Row 201's button begins 100 units below the view's bottom.
+    d.game.view().y = button_y(201) - 600;
+    d.frames(60);
+    EXPECT_EQ(row(201)->state(), RowState::NotDownloaded);
+    EXPECT_FALSE(row(201)->active());
+    d.game.view().y = button_y(201) - 100;
+    d.frames(9);
+    EXPECT_EQ(row(201)->state(), RowState::NotDownloaded);
+    d.frames(1);
+    EXPECT_EQ(row(201)->state(), RowState::Locked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, OnlineListMargin, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "reactivation_first" : "rows_first"; });
+
+// --- the figure
+
+struct FigureCase {
+    double size, progress;
+    std::optional<long long> figure;
+};
+
+class OnlineListFigure : public ::testing::TestWithParam<FigureCase> {};
+
+TEST_P(OnlineListFigure, IsTheCeilingOfThePercentageCappedAtAHundred) {
+    const FigureCase& c = GetParam();
+    EXPECT_EQ(download_figure(c.size, c.progress), c.figure) << c.progress << " of " << c.size;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnlineListFigure,
+                         ::testing::Values(FigureCase{1e6, 1, 1}, FigureCase{1e6, 5e5, 50}, FigureCase{1e6, 999999, 100},
+                                           FigureCase{1e6, 1e6, 100}, FigureCase{57, 57, 100},
+                                           FigureCase{3, 1, 34}, FigureCase{1e6, 2e6, 100},
+                                           FigureCase{0, 5, std::nullopt}, FigureCase{-1, 5, std::nullopt},
+                                           FigureCase{100, 0, std::nullopt}));
+
+TEST(OnlineListFigure, IsDrawnOverTheDownloadingRowUntilItCompletes) {
+    MenuDriver d;
+    FakeHttp& http = d.fake_http();
+    d.catalogue({{4, {"Lagu Empat", "http://x/a", "http://x/b"}}});
+    d.show(4);
+    d.tap_row(4);
+    ASSERT_EQ(http.gets.size(), 2u);
+    d.frames(1);
+    EXPECT_TRUE(d.texts("0").empty());
+    d.http_event(http.gets[0].id, 1, 57, 57);
+    d.frames(1);
+    auto t = d.texts("100");
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].font, 3);
+    // Centred over the button's disc.
+    EXPECT_NEAR(t[0].x + Fonts::shared().width(3, "100") / 2, 725 + art::kButtonWidth / 2.0, 0.5);
+    EXPECT_DOUBLE_EQ(t[0].y, button_y(4) + art::kButtonHeight * art::kButtonYScale / 2 - 15);
+    d.http_event(http.gets[0].id, 1, 1000, 420);
+    d.frames(1);
+    EXPECT_EQ(d.texts("42").size(), 1u);
+    // The timing table's events are not the figure's.
+    d.http_event(http.gets[1].id, 1, 10, 9);
+    d.frames(1);
+    EXPECT_EQ(d.texts("42").size(), 1u);
+    d.http_event(http.gets[0].id, 0, 1000, 1000);
+    d.http_event(http.gets[1].id, 0, 10, 10);
+    d.frames(1);
+    EXPECT_EQ(d.state(4), RowState::Downloaded);
+    EXPECT_TRUE(d.texts("42").empty());
+    EXPECT_TRUE(d.texts("100").empty());
+    EXPECT_EQ(d.row(4)->size, 1000);  // kept, but no longer drawn
+}
+
+// --- the builder's alarms and the row's marks timer
+
+TEST(OnlineListBuilderAlarms, ANewScrollerOnlyWhereThereIsNone) {
+    MenuDriver d;
+    auto scrollers = [&] { return d.game.count(kind_of<shell::ObjScroll>()); };
+    auto* builder = d.game.find<ObjBuatKotak>();
+    ASSERT_NE(builder, nullptr);
+    // With the scroller still there, the alarm adds none.
+    builder->alarm[ObjBuatKotak::kScrollerTimer] = 15;
+    d.frames(15);
+    EXPECT_EQ(scrollers(), 1);
+    // As the dialog leaves it: no scroller, then a new one 15 frames after the answer.
+    d.game.with_all<shell::ObjScroll>([&](shell::ObjScroll& s) { d.game.destroy(&s); });
+    d.frames(1);
+    builder->alarm[ObjBuatKotak::kScrollerTimer] = 15;
+    d.frames(14);
+    EXPECT_EQ(scrollers(), 0);
+    d.frames(1);
+    EXPECT_EQ(scrollers(), 1);
+}
+
+TEST(OnlineListBuilderAlarms, TwoReportsMakeOneSuccessNoticeThirtyFramesAfterTheLast) {
+    MenuDriver d;
+    auto* builder = d.game.find<ObjBuatKotak>();
+    builder->alarm[ObjBuatKotak::kSuccessTimer] = 30;
+    d.frames(20);
+    builder->alarm[ObjBuatKotak::kSuccessTimer] = 30;
+    d.frames(29);
+    EXPECT_EQ(d.count_notice("obj_berhasil_video"), 0);
+    d.frames(1);
+    EXPECT_EQ(d.count_notice("obj_berhasil_video"), 1);
+    d.frames(40);
+    EXPECT_EQ(d.count_notice("obj_berhasil_video"), 1);
+}
+
+TEST(OnlineListMarks, TenFramesAfterTheAdsArmItEveryMarkIsCleared) {
+    MenuDriver d;
+    for (int k = 1; k <= 20; ++k) d.game.global().set(shared::berhasilvideo_n(k), 1);
+    d.show(10);
+    d.row(10)->alarm[ObjPlayV2::kMarksTimer] = 10;
+    d.frames(9);
+    EXPECT_EQ(d.game.global().get(shared::berhasilvideo_n(20)).real(), 1);
+    d.frames(1);
+    for (int k = 1; k <= 20; ++k) EXPECT_EQ(d.game.global().get(shared::berhasilvideo_n(k)).real(), 0) << k;
+}
+
+} // namespace
+} // namespace online_test

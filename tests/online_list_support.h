@@ -1,0 +1,138 @@
+#pragma once
+// The app's menu with its online rows, driven frame by frame, with a
+// catalogue of the test's own and an HTTP service the test can swap for
+// a recording fake.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "online_list/shared_values.h"
+#include "online_list/obj_buat_kotak.h"
+#include "online_list/obj_play_v2.h"
+#include "online_list/object28.h"
+#include "online_list/rows.h"
+#include "platform/storage.h"
+#include "shell_support.h"
+
+namespace online_test {
+
+using namespace lirik;
+using namespace lirik::online_list;
+
+// Records every request; the network answer and the events are the test's.
+class FakeHttp final : public Http {
+public:
+    struct Get {
+        std::string url, file;
+        double id;
+    };
+    std::vector<Get> gets;
+    std::vector<Get> catalogue_gets;  // the menu's catalogue fetcher asks too; kept apart
+    bool up = true;
+    double next = 1;
+
+    void set_sink(EventSink*) override {}
+    double get_file(const std::string& url, std::string_view file) override {
+        bool row_file = file.starts_with("song") || file.starts_with("algoritma");
+        (row_file ? gets : catalogue_gets).push_back({url, std::string(file), next});
+        return next++;
+    }
+    void poll() override {}
+    bool network_connected() const override { return up; }
+    void set_network_override(std::optional<bool> v) override { up = v.value_or(true); }
+};
+
+struct Entry {
+    std::string title, link, algo;
+};
+
+struct MenuDriver : shell_test::AppDriver {
+    MenuDriver() { EXPECT_TRUE(until_room("room_menu")); }
+
+    // The catalogue, as the periodic reader leaves it in the shared state;
+    // also in the live files, so the reader's next passes keep it.
+    void catalogue(const std::map<int, Entry>& entries) {
+        Ini titles(game.storage(), "global judul.ini"), links(game.storage(), "global link.ini"),
+            algos(game.storage(), "global link algoritma.ini");
+        for (const auto& [n, e] : entries) {
+            game.global().set(shared::judul_n(n), e.title);
+            game.global().set(shared::link_n(n), e.link);
+            game.global().set(shared::algo_n(n), e.algo);
+            titles.write_string("global", "global." + shared::judul_n(n), e.title);
+            links.write_string("global", "global." + shared::link_n(n), e.link);
+            algos.write_string("global", "global." + shared::algo_n(n), e.algo);
+        }
+    }
+
+    FakeHttp& fake_http() {
+        auto h = std::make_unique<FakeHttp>();
+        FakeHttp& ref = *h;
+        game.services().http = std::move(h);
+        return ref;
+    }
+
+    void http_event(double id, int status, double length = 0, double got = 0) {
+        AsyncEvent ev;
+        ev.type = AsyncEvent::Type::Http;
+        ev.map["id"] = id;
+        ev.map["status"] = status;
+        ev.map["contentLength"] = length;
+        ev.map["sizeDownloaded"] = got;
+        game.post(std::move(ev));
+    }
+
+    ObjPlayV2* row(int n) {
+        for (Instance* i : game.instances())
+            if (i->is<ObjPlayV2>() && i->y == button_y(n)) return static_cast<ObjPlayV2*>(i);
+        return nullptr;
+    }
+    Object28* label(int n) {
+        for (Instance* i : game.instances())
+            if (i->is<Object28>() && i->y == label_y(n)) return static_cast<Object28*>(i);
+        return nullptr;
+    }
+    RowState state(int n) { return row(n)->state(); }
+
+    // Puts row n near the top of the view, woken and clear of the bottom bar.
+    void show(int n) {
+        game.view().y = button_y(n) - 100;
+        frames(1);
+    }
+    // A tap on row n's button, which must be in view.
+    void tap_row(int n) {
+        double gy = button_y(n) + 40 - game.view().y;
+        ASSERT_GT(gy, 0);
+        ASSERT_LT(gy, 400);
+        tap(791, gy);
+    }
+
+    // Notices raised so far, by kind.
+    int count_notice(const std::string& name) const {
+        int k = 0;
+        for (const auto& l : log)
+            if (l.size() > name.size() && l.ends_with(" notice " + name)) ++k;
+        return k;
+    }
+    bool exists(const std::string& kind) const {
+        const Kind* k = Kinds::find(kind);
+        return k && game.exists(*k);
+    }
+    double busy() { return game.global().get(shared::bisadownload99).real(); }
+
+    // Leaves the menu and enters it again: the rows are built afresh.
+    void reenter() {
+        game.goto_room("room_menu");
+        frames(1);
+    }
+
+    std::filesystem::path file(const std::string& name) { return game.storage().path_of(name); }
+    void write_file(const std::string& name, const std::string& body) {
+        std::ofstream(file(name), std::ios::binary) << body;
+    }
+};
+
+} // namespace online_test
