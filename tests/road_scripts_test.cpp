@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,7 +43,7 @@ TEST_P(Road, OutputMeetsTheScriptsExpectations) {
     ASSERT_FALSE(expect.empty()) << "a road without expectations";
 
     sim::Options opt;
-    opt.storage = std::filesystem::temp_directory_path() / ("lirik-road-" + GetParam().stem().string());
+    opt.storage = std::filesystem::temp_directory_path() / ("lirik-road-" + std::to_string(::getpid()) + "-" + GetParam().stem().string());
     std::filesystem::remove_all(opt.storage);
     std::filesystem::create_directories(opt.storage);
     opt.seed = 11;

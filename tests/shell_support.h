@@ -3,6 +3,8 @@
 // test, with the log lirik-sim would print.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ using namespace lirik;
 inline sim::Options options() {
     sim::Options opt;
     opt.storage = std::filesystem::temp_directory_path() /
-                  ("lirik-shell-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ("lirik-shell-test-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(opt.storage);
     std::filesystem::create_directories(opt.storage);
