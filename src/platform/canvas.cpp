@@ -12,15 +12,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-float clamp01(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
-
-// Coverage of a pixel by a shape whose signed distance at the pixel's centre is d.
-float coverage(double d) { return clamp01(0.5 - d); }
-
 float soft_coverage(double d, double blur) {
     if (blur <= 0) return coverage(d);
-    double t = std::clamp((d + blur) / (2 * blur), 0.0, 1.0);
-    return static_cast<float>(1 - t * t * (3 - 2 * t));
+    return static_cast<float>(1 - smoothstep(-blur, blur, d));
 }
 
 double rounded_box_sdf(double px, double py, double cx, double cy, double hw, double hh, double r) {
@@ -31,6 +25,25 @@ double rounded_box_sdf(double px, double py, double cx, double cy, double hw, do
 }
 
 } // namespace
+
+Rgba over(Rgba src, Rgba dst) {
+    float a = src.a + dst.a * (1 - src.a);
+    if (a <= 0) return {0, 0, 0, 0};
+    auto mix = [&](float s, float d) { return (s * src.a + d * dst.a * (1 - src.a)) / a; };
+    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), a};
+}
+
+Rgba lerp(Rgba p, Rgba q, double t) {
+    auto mix = [t](float a, float b) { return static_cast<float>(a + (b - a) * t); };
+    return {mix(p.r, q.r), mix(p.g, q.g), mix(p.b, q.b), mix(p.a, q.a)};
+}
+
+double smoothstep(double e0, double e1, double v) {
+    double t = std::clamp((v - e0) / (e1 - e0), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+float coverage(double d) { return static_cast<float>(std::clamp(0.5 - d, 0.0, 1.0)); }
 
 Rgba Paint::at(double x, double y) const {
     if (!gradient) return from;
@@ -94,6 +107,13 @@ void Canvas::soft_rounded_rect(double x, double y, double w, double h, double r,
         [=](double px, double py) { return rounded_box_sdf(px, py, x + w / 2, y + h / 2, w / 2, h / 2, r); }, blur);
 }
 
+void Canvas::ring(double cx, double cy, double radius, double width, const Paint& p) {
+    shape(cx - radius, cy - radius, cx + radius, cy + radius, p, [=](double px, double py) {
+        double d = std::hypot(px - cx, py - cy) - radius;
+        return std::abs(d + width / 2) - width / 2;
+    });
+}
+
 void Canvas::circle(double cx, double cy, double radius, const Paint& p) {
     shape(cx - radius, cy - radius, cx + radius, cy + radius, p,
           [=](double px, double py) { return std::hypot(px - cx, py - cy) - radius; });
@@ -136,6 +156,25 @@ void Canvas::polygon(const double* xy, int n, const Paint& p) {
             d = std::max(d, (px - xy[2 * i]) * nx + (py - xy[2 * i + 1]) * ny);
         }
         return d;
+    });
+}
+
+void Canvas::rounded_triangle(const double* xy, double r, const Paint& p) {
+    double l = std::min({xy[0], xy[2], xy[4]}), t = std::min({xy[1], xy[3], xy[5]});
+    double rt = std::max({xy[0], xy[2], xy[4]}), b = std::max({xy[1], xy[3], xy[5]});
+    shape(l - r, t - r, rt + r, b + r, p, [=](double x, double y) {
+        // The exact distance to the triangle, less r.
+        double best = 1e9;
+        bool inside = true;
+        for (int i = 0; i < 3; ++i) {
+            double ax = xy[2 * i], ay = xy[2 * i + 1];
+            double bx = xy[(2 * i + 2) % 6], by = xy[(2 * i + 3) % 6];
+            double ex = bx - ax, ey = by - ay, wx = x - ax, wy = y - ay;
+            double k = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+            best = std::min(best, std::hypot(wx - ex * k, wy - ey * k));
+            if (ex * wy - ey * wx < 0) inside = false;
+        }
+        return (inside ? -best : best) - r;
     });
 }
 

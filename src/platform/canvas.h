@@ -15,6 +15,15 @@ constexpr Rgba hex(uint32_t rgb, float a = 1) {
     return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, a};
 }
 
+// Source over destination, both straight alpha.
+Rgba over(Rgba src, Rgba dst);
+Rgba lerp(Rgba from, Rgba to, double t);
+// 0 below e0, 1 above e1, a smooth S between.
+double smoothstep(double e0, double e1, double v);
+// Coverage of a pixel by a shape whose signed distance (negative inside)
+// at the pixel's centre is d: one pixel of soft edge.
+float coverage(double d);
+
 // A colour, or a linear gradient between two points.
 struct Paint {
     Rgba from, to;
@@ -48,13 +57,24 @@ public:
     void rounded_rect_outline(double x, double y, double w, double h, double r, double width, const Paint& p);
     // A blurred rounded rectangle, for soft shadows and glows.
     void soft_rounded_rect(double x, double y, double w, double h, double r, double blur, const Paint& p);
+    // A ring of the given width along the inside of a circle.
+    void ring(double cx, double cy, double radius, double width, const Paint& p);
     void circle(double cx, double cy, double radius, const Paint& p);
     void soft_circle(double cx, double cy, double radius, double blur, const Paint& p);
     void ellipse(double cx, double cy, double rx, double ry, double angle, const Paint& p);
     // A convex polygon, points in order.
     void polygon(const double* xy, int points, const Paint& p);
+    // A triangle (points clockwise on screen) with its corners rounded by r.
+    void rounded_triangle(const double* xy, double r, const Paint& p);
     // A band under the curve y = base + amp * sin(2 pi x / period + phase), down to the canvas bottom.
     void wave(double base, double amp, double period, double phase, const Paint& p);
+
+    // Blends colour_at(x, y), taken at each pixel's centre, over the whole canvas.
+    template <class F>
+    void wash(F&& colour_at) {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) blend(x, y, colour_at(x + 0.5, y + 0.5), 1);
+    }
 
     // A beamed pair of eighth notes in a box of size s whose top-left is (x, y).
     void note_icon(double x, double y, double s, const Paint& p);
