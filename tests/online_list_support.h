@@ -31,12 +31,14 @@ public:
         double id;
     };
     std::vector<Get> gets;
+    std::vector<Get> catalogue_gets;  // the menu's catalogue fetcher asks too; kept apart
     bool up = true;
     double next = 1;
 
     void set_sink(EventSink*) override {}
     double get_file(const std::string& url, std::string_view file) override {
-        gets.push_back({url, std::string(file), next});
+        bool row_file = file.starts_with("song") || file.starts_with("algoritma");
+        (row_file ? gets : catalogue_gets).push_back({url, std::string(file), next});
         return next++;
     }
     void poll() override {}
@@ -51,12 +53,18 @@ struct Entry {
 struct MenuDriver : shell_test::AppDriver {
     MenuDriver() { EXPECT_TRUE(until_room("room_menu")); }
 
-    // The catalogue, as the periodic reader would leave it in the shared state.
+    // The catalogue, as the periodic reader leaves it in the shared state;
+    // also in the live files, so the reader's next passes keep it.
     void catalogue(const std::map<int, Entry>& entries) {
+        Ini titles(game.storage(), "global judul.ini"), links(game.storage(), "global link.ini"),
+            algos(game.storage(), "global link algoritma.ini");
         for (const auto& [n, e] : entries) {
             game.global().set(shared::judul_n(n), e.title);
             game.global().set(shared::link_n(n), e.link);
             game.global().set(shared::algo_n(n), e.algo);
+            titles.write_string("global", "global." + shared::judul_n(n), e.title);
+            links.write_string("global", "global." + shared::link_n(n), e.link);
+            algos.write_string("global", "global." + shared::algo_n(n), e.algo);
         }
     }
 

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "catalogue/catalogue.h"
 #include "online_list/online_list.h"
 #include "player/player.h"
 #include "shell/room_names.h"
@@ -41,6 +42,9 @@ void add_rooms(Game& game) {
 
     game.add_room(room(rooms::kMenu, shell::kMenuHeight, shell::kMenuColour, shell::setup_room_menu,
                        {
+                           shell::menu_defaults_placements(),
+                           // Its reader reads over the fresh defaults at once, before any row is built.
+                           catalogue::menu_placements(),
                            shell::menu_placements(),
                            online_list::menu_placements(),
                        }));
@@ -48,6 +52,7 @@ void add_rooms(Game& game) {
     game.add_room(room(rooms::kLoadAds, kGuiHeight, shell::kDarkColour, nullptr,
                        {
                            shell::load_ads_placements(),
+                           catalogue::waiting_placements(),
                        }));
 
     // The song room's objects, its dark backdrop among them, are the lyric player's.
@@ -61,6 +66,7 @@ void add_rooms(Game& game) {
     game.add_room(room(rooms::kLoadAdsBack, kGuiHeight, shell::kDarkColour, shell::setup_room_load_ads5,
                        {
                            shell::load_ads5_placements(),
+                           catalogue::waiting_placements(),
                        }));
 }
 

@@ -11,7 +11,10 @@ namespace lirik {
 namespace {
 
 constexpr const char* kSection = "settings";
-constexpr const char* kCatalogueHost = "http://127.0.0.1:8765/";
+#define LIRIK_STR2(x) #x
+#define LIRIK_STR(x) LIRIK_STR2(x)
+// The port is the build's, shared with the sample's own links and its server.
+constexpr const char* kCatalogueHost = "http://127.0.0.1:" LIRIK_STR(LIRIK_CATALOGUE_PORT) "/";
 
 // Each blank of a remote file name travels as "%20".
 std::string catalogue_link(std::string_view remote_name) {

@@ -62,9 +62,10 @@ void setup_room_load_ads5(Game&) {}
 
 std::vector<Placement> start_placements() { return {place<Object90>()}; }
 
+std::vector<Placement> menu_defaults_placements() { return {place<ObjGlbal>()}; }
+
 std::vector<Placement> menu_placements() {
     std::vector<Placement> p;
-    p.push_back(place<ObjGlbal>());
     // The scroller moves the view in its step, so it comes before the
     // objects that follow the view in theirs.
     p.push_back(place<ObjScroll>());

@@ -35,8 +35,9 @@ inline constexpr Colour kDarkColour{0x12, 0x10, 0x2A};
 
 // Each room's placed instances from the shell, in creation order.
 std::vector<Placement> start_placements();
-// The defaults object comes first, so every other instance starts on
-// fresh defaults; the other subsystems' menu objects come after these.
+// The menu's defaults object comes first, so every other instance starts
+// on fresh defaults; the shell's other menu objects follow.
+std::vector<Placement> menu_defaults_placements();
 std::vector<Placement> menu_placements();
 std::vector<Placement> load_ads_placements();   // the waiting screen into a song
 std::vector<Placement> load_ads5_placements();  // the waiting screen after Back

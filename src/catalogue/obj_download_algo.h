@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/game.h"
+
+namespace lirik::catalogue {
+
+// The catalogue fetcher: downloads the five catalogue files (four under
+// incoming names), and every frame swaps the four incoming files in once
+// the incoming title file proves to be a genuine catalogue. It only looks
+// for files; it handles no download event.
+class ObjDownloadAlgo : public Instance {
+public:
+    static constexpr const char* kName = "obj_download_algo";
+
+    // The five links, from the settings.
+    std::string file_judul, file_algoritma, file_link, file_text, file_info;
+    // 0 while the one repeat request is still due.
+    double bisadownload = 0;
+
+    void on_create() override;
+    void on_step() override;
+
+private:
+    void request_catalogue();
+};
+
+} // namespace lirik::catalogue

@@ -1,0 +1,156 @@
+#pragma once
+// The catalogue's tests: a game on the headless services over a temporary
+// storage folder, with settings whose catalogue links point at a loopback
+// server of the test's own; and the built sample catalogue served there.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/services.h"
+#include "catalogue/catalogue_files.h"
+#include "loopback_server.h"
+#include "platform/game.h"
+#include "platform/storage.h"
+
+namespace catalogue_test {
+
+namespace fs = std::filesystem;
+using namespace lirik;
+using lirik::testing::LoopbackServer;
+using lirik::testing::Route;
+
+inline fs::path sample_dir() { return fs::path(LIRIK_BIN_DIR) / "catalogue"; }
+
+inline std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void write_file(const fs::path& p, std::string_view text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// A remote file's path as a link carries it: each blank as "%20".
+inline std::string url_path(std::string_view name) {
+    std::string p = "/";
+    for (char c : name) p += c == ' ' ? std::string("%20") : std::string(1, c);
+    return p;
+}
+
+// The address the sample's own links start with: the default settings' host.
+inline std::string sample_host() {
+    std::string link = Settings::defaults().link_judul;
+    return link.substr(0, link.rfind('/') + 1);
+}
+
+// Serves every file of the built sample at its remote name; the links in
+// its INI files name this server instead of the default port.
+inline void serve_sample(LoopbackServer& server) {
+    const std::string from = sample_host(), to = server.url("/");
+    for (const auto& e : fs::directory_iterator(sample_dir())) {
+        std::string name = e.path().filename().string(), body = read_file(e.path());
+        if (e.path().extension() == ".ini")
+            for (size_t at = 0; (at = body.find(from, at)) != std::string::npos; at += to.size())
+                body.replace(at, from.size(), to);
+        server.set_route(url_path(name), Route{200, body});
+    }
+}
+
+// An INI text of section "global" from key, value pairs.
+inline std::string ini_text(const std::vector<std::pair<std::string, std::string>>& keys) {
+    std::string s = "[global]\n";
+    for (const auto& [k, v] : keys) s += k + "=\"" + v + "\"\n";
+    return s;
+}
+
+// A game over one test room holding the given kinds, on a storage folder
+// of its own, with catalogue links to `server`.
+struct CatalogueGame {
+    fs::path dir;
+    fs::path storage_dir;
+    std::unique_ptr<Game> game;
+    std::vector<std::string> log;
+
+    explicit CatalogueGame(const LoopbackServer* server = nullptr) {
+        std::string tmpl = (fs::temp_directory_path() / "lirik-catalogue-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        storage_dir = dir / "storage";
+        fs::create_directories(storage_dir);
+        const fs::path settings = dir / "settings.ini";
+        if (server) {
+            auto link = [&](std::string_view remote) { return server->url(url_path(remote) + "?dl=1"); };
+            write_file(settings, "[settings]\nlink_judul=\"" + link("global judul.ini") + "\"\nlink_link=\"" +
+                                          link("global link.ini") + "\"\nlink_text=\"" + link("global text.ini") +
+                                          "\"\nlink_algoritma=\"" + link("global link algoritma.ini") +
+                                          "\"\nlink_info=\"" + link("info.ini") + "\"\n");
+        } else {
+            write_file(settings, "");
+        }
+        game = std::make_unique<Game>(app::headless_services(storage_dir, settings));
+        game->set_fixed_seed(7);
+        game->on_log = [this](std::string_view line) { log.emplace_back(line); };
+        game->http().set_network_override(false);
+    }
+    ~CatalogueGame() {
+        game.reset();  // ends the downloads before their folder goes
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    CatalogueGame(const CatalogueGame&) = delete;
+    CatalogueGame& operator=(const CatalogueGame&) = delete;
+
+    void start(std::vector<Placement> placements) {
+        RoomDef r;
+        r.name = "test_room";
+        r.instances = std::move(placements);
+        game->add_room(std::move(r));
+        game->start();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) game->run_frame(FrameInput{});
+    }
+    // Runs frames, letting downloads progress between them, until `done`
+    // holds; false when it does not within about five seconds.
+    bool until(const std::function<bool()>& done, int max = 2500) {
+        for (int i = 0; i < max; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            frames(1);
+        }
+        return done();
+    }
+
+    Storage& storage() { return game->storage(); }
+    SharedState& global() { return game->global(); }
+    fs::path file(std::string_view name) { return storage().path_of(name); }
+    bool exists(std::string_view name) { return storage().exists(name); }
+    int count_prefix(std::string_view prefix) const {
+        int n = 0;
+        for (const std::string& l : log) {
+            size_t sp = l.find(' ');
+            n += l.compare(sp + 1, prefix.size(), prefix) == 0;
+        }
+        return n;
+    }
+    int requests() const { return count_prefix("http get "); }
+    int finished() const { return count_prefix("http done ") + count_prefix("http failed "); }
+    // Every file of the storage folder, temporary ones included.
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(storage_dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+} // namespace catalogue_test
