@@ -79,11 +79,16 @@ struct Road : MenuDriver {
                 return std::stoi(it.text);
         return std::nullopt;
     }
-    int http_gets() const {
-        int k = 0;
-        for (const auto& l : log) k += l.find(" http get ") != std::string::npos;
-        return k;
+    // Requests for songs' files (the catalogue fetches its own beside them).
+    std::vector<std::string> song_gets() const {
+        std::vector<std::string> out;
+        for (const auto& l : log)
+            if (l.find(" http get ") != std::string::npos &&
+                (l.find("-> song") != std::string::npos || l.find("-> algoritma") != std::string::npos))
+                out.push_back(l);
+        return out;
     }
+    int http_gets() const { return static_cast<int>(song_gets().size()); }
 };
 
 TEST(OnlineRoad, DownloadsWithRisingFiguresThenPlaysWithItsTimingTable) {
@@ -102,9 +107,7 @@ TEST(OnlineRoad, DownloadsWithRisingFiguresThenPlaysWithItsTimingTable) {
         return d.count_notice("obj_show_message") > 0;
     }));
     // Audio first, then the timing table, and nothing else.
-    std::vector<std::string> gets;
-    for (const auto& l : d.log)
-        if (l.find(" http get ") != std::string::npos) gets.push_back(l);
+    std::vector<std::string> gets = d.song_gets();
     ASSERT_EQ(gets.size(), 2u);
     EXPECT_NE(gets[0].find("song5.ogg"), std::string::npos);
     EXPECT_NE(gets[1].find("algoritma5.ini"), std::string::npos);
