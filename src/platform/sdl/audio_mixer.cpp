@@ -556,7 +556,7 @@ std::vector<Audio::VoiceInfo> AudioMixer::voices() const {
     std::lock_guard lk(mu_);
     std::vector<VoiceInfo> out;
     double heard = heard_frame();
-    for (const VoicePtr& v : voices_) out.push_back({v->name, reported_seconds(*v, heard), v->paused});
+    for (const VoicePtr& v : voices_) out.push_back({v->name, reported_seconds(*v, heard), v->paused, v->handle});
     return out;
 }
 
