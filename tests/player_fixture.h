@@ -98,7 +98,7 @@ public:
     }
     std::vector<VoiceInfo> voices() const override {
         std::vector<VoiceInfo> out;
-        for (const Voice& v : voices_) out.push_back({names[static_cast<size_t>(v.sound)], v.pos, v.paused});
+        for (const Voice& v : voices_) out.push_back({names[static_cast<size_t>(v.sound)], v.pos, v.paused, v.handle});
         return out;
     }
 
