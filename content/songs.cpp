@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/older.h"
 #include "content/song_record.h"
 
 namespace lirik::content {
@@ -42,6 +43,7 @@ const std::vector<std::string_view>& sound_list() {
     static const std::vector<std::string_view> list = [] {
         std::vector<std::string_view> out;
         for (const Song& s : songs()) out.push_back(s.sound);
+        for (std::string_view s : older_sound_list()) out.push_back(s);
         return out;
     }();
     return list;

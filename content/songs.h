@@ -26,7 +26,7 @@ struct Song {
 const std::vector<Song>& songs();
 
 // The app's sound assets in list order; sounds 0..24 of the list are the
-// 25 song sounds.
+// 25 song sounds, the older set's stanza sounds follow.
 const std::vector<std::string_view>& sound_list();
 
 // Where the generated sounds are: LIRIK_ASSET_DIR when set, else the build

@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
         }
     }
     lirik::Game game(lirik::app::desktop_services(storage, settings));
+#ifdef NDEBUG
+    game.set_fault_checks(false);  // a release build goes on past such faults
+#endif
     lirik::app::add_rooms(game);
     game.start();
     return lirik::run_window(game, window);

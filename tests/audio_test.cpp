@@ -188,6 +188,21 @@ TYPED_TEST(AudioContract, MissingOrBrokenFilesFailCleanly) {
     EXPECT_NE(a.play(12345, 0, false), 0);  // an unknown sound id too
 }
 
+// Decided at the call: no frame, no decoder, goes by before the sound reads as not playing.
+TYPED_TEST(AudioContract, ASoundThatCannotPlayIsNotPlayingFromThePlayCallOn) {
+    const fs::path* bad[] = {&files().missing, &files().garbage, &files().empty, &files().truncated};
+    Audio& a = this->audio();
+    for (const fs::path* f : bad) {
+        this->sink.lines.clear();
+        int s = a.create_stream(*f);
+        double h = a.play(s, 1, false);
+        EXPECT_FALSE(a.is_playing(s)) << *f;
+        EXPECT_EQ(a.position(h), 0) << *f;
+        EXPECT_TRUE(a.voices().empty()) << *f;
+        EXPECT_EQ(this->sink.lines, std::vector<std::string>{"sound failed " + f->filename().string()}) << *f;
+    }
+}
+
 TYPED_TEST(AudioContract, StreamsAreNamedByFileAndDestroyingOneStopsIt) {
     Audio& a = this->audio();
     a.add_asset("sound0", files().stereo44k);

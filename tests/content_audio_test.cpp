@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "content/older.h"
 #include "content/songs.h"
 
 namespace {
@@ -75,5 +77,32 @@ TEST_P(SongAudio, DecodesWithItsLengthAndACueOnEachMark) {
 INSTANTIATE_TEST_SUITE_P(BuiltIn, SongAudio, ::testing::Range(0, 25), [](const ::testing::TestParamInfo<int>& info) {
     return "row" + std::to_string(info.param + 1);
 });
+
+// The older set's own stanza sounds: a cue where each stanza window
+// opens, lasting until 8 s after the last window closes.
+TEST(StanzaAudio, EachOwnSoundDecodesWithACueWhereEachWindowOpens) {
+    int checked = 0;
+    for (const lirik::content::StanzaSong& s : lirik::content::stanza_songs()) {
+        const auto& own = lirik::content::older_sound_list();
+        if (std::find(own.begin(), own.end(), s.sound) == own.end()) continue;
+        ++checked;
+        std::vector<double> opens;
+        double closes = 0;
+        for (const auto& st : s.stanzas)
+            for (const auto& w : st.windows) {
+                opens.push_back(w.low);
+                closes = std::max(closes, w.high);
+            }
+        std::sort(opens.begin(), opens.end());
+        Decoded d;
+        const std::string path = lirik::content::sound_file(s.sound).string();
+        ASSERT_TRUE(decode(path, d)) << path;
+        EXPECT_NEAR(d.seconds, closes + 8, 0.1) << s.sound;
+        std::vector<double> onsets = cue_onsets(d);
+        ASSERT_EQ(onsets.size(), opens.size()) << s.sound;
+        for (size_t k = 0; k < onsets.size(); ++k) EXPECT_NEAR(onsets[k], opens[k], 0.020) << s.sound << " cue " << k + 1;
+    }
+    EXPECT_EQ(checked, 4);
+}
 
 } // namespace

@@ -286,3 +286,165 @@ TEST_F(FrameTest, DrawOrderIsByDepthAndTheDrawStateLasts) {
 }
 
 } // namespace
+
+namespace {
+
+// Two instances that arm each other's alarm 1 from their alarm 0 in the same frame.
+struct Partner : Instance {
+    static constexpr const char* kName = "test_partner";
+    Partner* other = nullptr;
+    long fired1 = -1;
+    void on_create() override { alarm[0] = 1; }
+    void on_alarm(int n) override {
+        if (n == 0 && other) other->alarm[1] = 3;
+        if (n == 1) fired1 = game().frame();
+    }
+};
+
+// Goes to a room from an alarm, and to another from its step, in one frame.
+struct TwoRequests : Instance {
+    static constexpr const char* kName = "test_two_requests";
+    void on_create() override { alarm[0] = 2; }
+    void on_alarm(int) override { game().goto_room("b"); }
+    void on_step() override {
+        if (game().frame() == 2) game().goto_room("c");
+    }
+};
+
+// Changes itself into Changed in its step, then writes through itself or
+// through the instance the change returned.
+struct Turner : Instance {
+    static constexpr const char* kName = "test_turner";
+    bool through_old = false;
+    void on_step() override {
+        Instance* now = game().change(this, kind_of<Changed>());
+        if (through_old)
+            y += 50;
+        else
+            now->y += 50;
+    }
+};
+
+// A full-screen ad that the test raises and takes down; it records the touches it gets.
+struct CoverAds final : Ads {
+    bool covering = false;
+    std::vector<std::string> touches;
+    void set_sink(EventSink*) override {}
+    void init(const std::string&, const std::string&) override {}
+    void load_interstitial() override {}
+    void show_interstitial() override {}
+    void load_rewarded(const std::string&) override {}
+    void show_rewarded() override {}
+    void banner_add(const std::string&, int) override {}
+    void banner_move(double, double) override {}
+    void banner_remove() override {}
+    double banner_width() const override { return 0; }
+    double banner_height() const override { return 0; }
+    void begin_frame() override {}
+    bool covers_screen() const override { return covering; }
+    void touch(bool pressed, bool released, double, double) override {
+        if (pressed) touches.push_back("press");
+        if (released) touches.push_back("release");
+    }
+    void draw(DrawList&, int, int) const override {}
+    void watch() override {}
+    void skip() override {}
+};
+
+} // namespace
+
+TEST_F(FrameTest, AnAlarmThatAnotherAlarmSetsWaitsForTheNextFrameWhateverTheOrder) {
+    game.add_room(room("r"));
+    game.start();
+    auto* first = game.create<Partner>(0, 0);
+    auto* second = game.create<Partner>(0, 0);
+    first->other = second;
+    second->other = first;
+    frames(5);
+    // Set in frame 1, counted from frame 2: both fire in frame 4.
+    EXPECT_EQ(first->fired1, 4);
+    EXPECT_EQ(second->fired1, 4);
+}
+
+TEST_F(FrameTest, TheFirstRoomChangeOfAFrameWins) {
+    game.add_room(room("a", {{&kind_of<TwoRequests>(), 0, 0}}));
+    game.add_room(room("b"));
+    game.add_room(room("c"));
+    game.start();
+    frames(2);  // the alarm asks for b, the later step for c
+    EXPECT_EQ(game.room_name(), "b");
+    game.goto_room("c");  // a request in a later frame is taken
+    frames(1);
+    EXPECT_EQ(game.room_name(), "c");
+}
+
+TEST_F(FrameTest, AWriteThroughAnInstanceThatChangeReplacedFailsLoudly) {
+    game.add_room(room("r"));
+    game.start();
+    game.create<Turner>(0, 10);
+    frames(1);  // through the returned instance: fine
+    ASSERT_TRUE(game.exists<Changed>());
+    EXPECT_EQ(game.find<Changed>()->y, 60);
+    game.create<Turner>(0, 10)->through_old = true;
+    EXPECT_THROW(frames(1), std::logic_error);
+}
+
+class CoverTest : public ::testing::Test {
+protected:
+    CoverAds* ads = nullptr;
+    std::unique_ptr<Game> game;
+    Button* button = nullptr;
+    void SetUp() override {
+        Services s;
+        auto a = std::make_unique<CoverAds>();
+        ads = a.get();
+        s.ads = std::move(a);
+        game = std::make_unique<Game>(std::move(s));
+        RoomDef r;
+        r.name = "r";
+        game->add_room(std::move(r));
+        game->start();
+        button = game->create<Button>(0, 0);
+    }
+    void frame(bool down, double y = 20) {
+        FrameInput in;
+        in.touch_down = down;
+        in.raw_x = in.gui_x = 50;
+        in.raw_y = in.gui_y = y;
+        game->run_frame(in);
+    }
+};
+
+// A finger held when a cover begins ends without a release, and one still
+// held when the cover ends is not taken for a new press.
+TEST_F(CoverTest, ACoverEndsTheTouchWithoutARelease) {
+    frame(true);
+    ASSERT_EQ(button->pressed, 1);
+    ads->covering = true;
+    frame(true);
+    EXPECT_FALSE(game->touch().down);
+    EXPECT_FALSE(game->touch().released);
+    ads->covering = false;
+    frame(true);
+    EXPECT_FALSE(game->touch().down);
+    EXPECT_FALSE(game->touch().pressed);
+    frame(false);
+    EXPECT_FALSE(game->touch().released);
+    EXPECT_EQ(button->released, 0);
+    EXPECT_EQ(button->pressed, 1);
+    frame(true);  // the next touch starts fresh
+    frame(false);
+    EXPECT_EQ(button->pressed, 2);
+    EXPECT_EQ(button->released, 1);
+}
+
+// Under the cover the ad gets the finger's press and its release.
+TEST_F(CoverTest, TheAdGetsTheTouchesMadeOverIt) {
+    ads->covering = true;
+    frame(true);
+    frame(true);
+    frame(false);
+    EXPECT_EQ(ads->touches, (std::vector<std::string>{"press", "release"}));
+    EXPECT_EQ(button->pressed, 0);
+    EXPECT_EQ(button->released, 0);
+}

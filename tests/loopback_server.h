@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,14 +20,17 @@
 namespace lirik::testing {
 
 struct Route {
-    Route(int status_, std::string body_, std::string location_ = {}, long cut_after_ = -1, bool stall_ = false)
+    Route(int status_, std::string body_, std::string location_ = {}, long cut_after_ = -1, bool stall_ = false,
+          size_t chunk_ = 0, int pause_ms_ = 0)
         : status(status_), body(std::move(body_)), location(std::move(location_)), cut_after(cut_after_),
-          stall(stall_) {}
+          stall(stall_), chunk(chunk_), pause_ms(pause_ms_) {}
     int status;
     std::string body;
     std::string location;  // a redirect's target
     long cut_after;        // stop after this many body bytes; -1: send it all
     bool stall;            // then hold the connection open, silent, until the client goes (10 s at most)
+    size_t chunk;          // when not 0, the body goes out in pieces this large ...
+    int pause_ms;          // ... with this pause after each, so progress can be watched
 };
 
 class LoopbackServer {
@@ -111,7 +116,13 @@ private:
         if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
         head += "\r\n";
         size_t body = r.cut_after >= 0 ? std::min(r.body.size(), static_cast<size_t>(r.cut_after)) : r.body.size();
-        if (send_all(c, head.data(), head.size())) send_all(c, r.body.data(), body);
+        if (send_all(c, head.data(), head.size())) {
+            size_t piece = r.chunk ? r.chunk : body;
+            for (size_t at = 0; at < body && !stop_; at += piece) {
+                if (!send_all(c, r.body.data() + at, std::min(piece, body - at))) break;
+                if (r.pause_ms) std::this_thread::sleep_for(std::chrono::milliseconds(r.pause_ms));
+            }
+        }
         for (int i = 0; r.stall && i < 200 && !stop_; ++i) {
             pollfd p{c, POLLIN, 0};
             if (::poll(&p, 1, 50) > 0 && ::recv(c, buf, sizeof buf, 0) <= 0) break;  // the client hung up

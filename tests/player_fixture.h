@@ -98,7 +98,7 @@ public:
     }
     std::vector<VoiceInfo> voices() const override {
         std::vector<VoiceInfo> out;
-        for (const Voice& v : voices_) out.push_back({names[static_cast<size_t>(v.sound)], v.pos, v.paused});
+        for (const Voice& v : voices_) out.push_back({names[static_cast<size_t>(v.sound)], v.pos, v.paused, v.handle});
         return out;
     }
 
@@ -123,7 +123,8 @@ public:
 };
 
 // The song room with the player's objects, and stand-ins for the two
-// rooms it leaves for (the menu's set-up resets what the player relies on).
+// rooms it leaves for (the menu's set-up resets what the player relies on)
+// and for the waiting room into a song.
 class SongRoom : public ::testing::Test {
 protected:
     FakeAudio* audio = nullptr;
@@ -166,6 +167,9 @@ protected:
         RoomDef ads5;
         ads5.name = "room_load_ads5";
         game->add_room(std::move(ads5));
+        RoomDef load_ads;  // where a song choice leads
+        load_ads.name = "room_load_ads";
+        game->add_room(std::move(load_ads));
         game->global()["jalan"] = false;
         game->global()["waktu"] = 0;
         game->global()["gerak"] = 0;

@@ -189,6 +189,28 @@ TEST(PlayerRoadInHand, BackFadesOnceHoweverOftenPressedThenTheMenu) {
     EXPECT_TRUE(a.game.audio().voices().empty());
 }
 
+// Back released 50 frames before the natural end's return timer fires:
+// both ask for a room in that frame, and the timer's request, made first, wins.
+TEST(PlayerRoadInHand, BackAndTheNaturalEndInOneFrameTheFirstRequestWins) {
+    long fires = -1;
+    {
+        App a;
+        a.into_song(1);
+        a.until_room("room_menu");
+        fires = a.frame_of("room room_menu");
+    }
+    App a;
+    a.into_song(1);
+    while (a.game.frame() < fires - 52) a.frame();
+    a.key(Key::Back);
+    ASSERT_EQ(a.game.frame(), fires - 50) << "the frame of the release";
+    ASSERT_EQ(a.game.count(kind_of<player::ObjBackgroundKembali>()), 1);
+    a.until_room("room_menu", 60);
+    EXPECT_EQ(a.game.frame(), fires);
+    EXPECT_EQ(a.count("room room_load_ads5"), 0);
+    EXPECT_EQ(a.count("ad show_interstitial"), 1) << "only the waiting screen into the song";
+}
+
 TEST(PlayerRoadInHand, PauseHoldsTheSongTheClockAndTheViewAndNeverEndsIt) {
     App a;
     a.into_song(3);  // 189.77 + 8 s

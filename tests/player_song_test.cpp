@@ -63,20 +63,28 @@ TEST_F(SongClock, ReadsZeroForTheDefaultHandleAndStandsStillWhilePaused) {
 
 // --- song start
 
-TEST(SongStartOrder, TestsTheLiveFlagsInTheirOrder) {
-    // Menu rows in the order of the song start's tests.
-    const std::vector<int> rows = {12, 15, 3, 16, 1, 2, 4, 5, 7, 8, 6, 9, 10, 11, 13, 14, 18, 19, 20, 17, 21, 22, 23, 24, 25};
+TEST(SongStartOrder, TestsTheThirtyFlagsInTheirOrder) {
+    // Menu rows in the order of the song start's tests; 0 marks a test of
+    // the older song set, whose lyric objects live there.
+    const std::vector<int> rows = {0,  12, 0,  15, 0,  3,  16, 1,  2,  4,  5,  7,  8,  6, 9,
+                                   10, 11, 13, 14, 18, 19, 20, 0,  0,  17, 21, 22, 23, 24, 25};
+    const std::vector<std::string_view> older = {"butirandebu", "separuhaku", "cintadalamhati", "samson", "seventeen"};
     const auto& order = song_start_order();
     ASSERT_EQ(order.size(), rows.size());
+    size_t next_older = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(order[i], song_of_row(rows[i]).flag) << "test " << i;
+        if (rows[i] == 0) {
+            ASSERT_LT(next_older, older.size());
+            EXPECT_EQ(order[i], older[next_older++]) << "test " << i + 1;
+            EXPECT_EQ(lyric_kind_of_flag(order[i]), nullptr) << "no built-in song has " << order[i];
+            continue;
+        }
+        EXPECT_EQ(order[i], song_of_row(rows[i]).flag) << "test " << i + 1;
         const Kind* k = lyric_kind_of_flag(order[i]);
         ASSERT_NE(k, nullptr) << order[i];
         EXPECT_EQ(k->name, song_of_row(rows[i]).lyric_object);
     }
-    // The older song set's flags have no lyric object here.
-    for (const char* older : {"butirandebu", "separuhaku", "cintadalamhati", "samson", "seventeen"})
-        EXPECT_EQ(lyric_kind_of_flag(older), nullptr) << older;
+    EXPECT_EQ(next_older, older.size());
 }
 
 class SongStart : public SongRoom, public ::testing::WithParamInterface<int> {};

@@ -467,3 +467,27 @@ TEST_F(RenderTest, WindowTurnsMouseAndKeysIntoFrameInput) {
                                            "press 200,150 frame 1", "release frame 2"};
     EXPECT_EQ(g_seen, want);
 }
+
+// Back on a keyboard is Backspace as well as Escape.
+TEST_F(RenderTest, BackspaceIsTheBackKeyToo) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0);
+    push_key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    push_key(SDL_KEYUP, SDLK_BACKSPACE);
+
+    Services services;
+    services.device = std::make_unique<SdlDevice>();
+    Game game(std::move(services));
+    RoomDef room;
+    room.name = "render_test_backspace_room";
+    room.instances.push_back({&kind_of<InputRecorder>(), 0, 0, {}});
+    game.add_room(std::move(room));
+    game.start();
+    g_seen.clear();
+    WindowOptions opt;
+    opt.shot_after = 2;
+    opt.shot_file = dir_ / "backspace.png";
+    EXPECT_EQ(run_window(game, opt), 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"key 0 down", "key 0 up"}));
+}

@@ -118,7 +118,7 @@ TEST_F(ShellGlbalDefaults, LeavesTheValuesTheRoomsSetUpAlone) {
 TEST(ShellGlbal, RewindsTheTwentyFiveSongSoundsToTheirStart) {
     RoomDriver d;
     Audio& audio = d.game.audio();
-    ASSERT_EQ(audio.asset_count(), 25);
+    ASSERT_GE(audio.asset_count(), 25) << "the song sounds come first";
     for (int i = 0; i < 25; ++i) audio.set_asset_position(i, 3.0);
     d.game.create<ObjGlbal>(0, 0);
     for (int i = 0; i < 25; ++i) {

@@ -153,6 +153,23 @@ TEST(ShellReactivation, WakesSleepersWithinTwoHundredUnitsOfTheView) {
     for (size_t i = 0; i < sleepers.size(); ++i) EXPECT_EQ(sleepers[i]->active(), cases[i].wakes) << cases[i].y;
 }
 
+// A scroller made after the bar and the re-activation (as after the unlock
+// dialog): both still follow the view of the frame they run in.
+TEST(ShellMenuScroll, BarAndReactivationSeeTheViewOfTheirOwnFrameWhateverTheOrder) {
+    RoomDriver d(850, 5000, {{&kind_of<ObjBgBawah>(), 0, 0, {}}, {&kind_of<ObjInstanceActive>(), 0, 0, {}}});
+    d.game.create<ObjScroll>(0, 0);
+    // Beyond the margin of the view at 0, within that of the view at 150.
+    Instance* sleeper = d.game.create<Object29>(400, 845 + 2);
+    d.game.deactivate(sleeper);
+    d.press(400, 400);
+    d.frames(1);
+    d.move(400, 250);  // drags the view 150 units down
+    d.frames(1);
+    ASSERT_EQ(d.game.view().y, 150);
+    EXPECT_EQ(d.game.find(kind_of<ObjBgBawah>())->y, 150 + 470);
+    EXPECT_TRUE(sleeper->active());
+}
+
 TEST(ShellObject29, MovesUpTwoUnitsWhenCreated) {
     RoomDriver d;
     EXPECT_EQ(d.game.create<Object29>(10, 100)->y, 98);

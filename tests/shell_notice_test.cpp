@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "platform/fonts.h"
+#include "shell/art.h"
 #include "shell/notice.h"
 #include "shell_support.h"
 
@@ -164,6 +166,26 @@ TEST(ShellNotice, NoOtherPairGivesWay) {
     EXPECT_TRUE(d.game.exists<ObjDataBlmAda>());
     EXPECT_FALSE(d.game.exists<ObjShowMessage>());
     EXPECT_FALSE(d.game.exists<ObjTidakKonek>());
+}
+
+} // namespace
+
+namespace {
+
+// A notice raised while the menu fades in stands in front of the cover.
+TEST(ShellNotice, IsDrawnOverTheMenusFadeInCover) {
+    shell_test::AppDriver d;
+    ASSERT_TRUE(d.until_room("room_menu"));
+    d.frames(1);
+    d.game.create(notice_kind(NoticeId::ShowMessage), 0, 0);
+    d.frames(10);
+    const auto& items = d.game.draw_list().items;
+    auto at = [&](auto pred) { return std::find_if(items.begin(), items.end(), pred) - items.begin(); };
+    const long cover = at([](const DrawItem& it) { return it.kind == DrawItem::Kind::Sprite && it.sprite == art::menu_cover(); });
+    const long notice = at([](const DrawItem& it) { return it.kind == DrawItem::Kind::Text && it.text == "File Sudah Di Download"; });
+    ASSERT_LT(cover, static_cast<long>(items.size())) << "the cover is still up";
+    ASSERT_LT(notice, static_cast<long>(items.size()));
+    EXPECT_GT(notice, cover);
 }
 
 } // namespace

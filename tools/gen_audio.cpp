@@ -1,5 +1,8 @@
 // gen_audio: makes one built-in song's sound.
 //   gen_audio <marks file> <menu row> <out.ogg>
+//   gen_audio --stanzas <stanza file> <seed row> <out.ogg>
+// The second form makes a stanza object's sound: a bell where each stanza
+// window opens, lasting until 8 s after the last window closes.
 // A soft synthesised tune (pad chords, arpeggio, bass) with a short bright
 // bell at every time mark, so that a listener hears each line step. The
 // tune keeps to low frequencies and soft attacks so that the bells stand
@@ -7,6 +10,7 @@
 // last mark; 22,050 Hz mono Ogg Vorbis. The menu row varies key and tempo.
 #include "ogg_encoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +43,36 @@ std::vector<double> read_marks(const char* path) {
     }
     if (marks.empty()) throw std::runtime_error(std::string(path) + ": no marks");
     return marks;
+}
+
+// Each line of a stanza file: windows "low-high" separated by spaces, a
+// tab, the text. Gives the window openings in time order and, as the
+// last value, where the last window closes.
+std::vector<double> read_stanza_cues(const char* path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(std::string("cannot open ") + path);
+    std::vector<double> opens;
+    double closes = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string windows = line.substr(0, line.find('\t'));
+        const char* p = windows.c_str();
+        while (*p) {
+            char* end = nullptr;
+            double low = std::strtod(p, &end);
+            if (end == p || *end != '-') throw std::runtime_error(std::string(path) + ": bad window in '" + line + "'");
+            p = end + 1;
+            double high = std::strtod(p, &end);
+            if (end == p || !(high > low)) throw std::runtime_error(std::string(path) + ": bad window in '" + line + "'");
+            opens.push_back(low);
+            closes = std::max(closes, high);
+            p = *end == ' ' ? end + 1 : end;
+        }
+    }
+    if (opens.empty()) throw std::runtime_error(std::string(path) + ": no windows");
+    std::sort(opens.begin(), opens.end());
+    opens.push_back(closes);
+    return opens;
 }
 
 double midi_hz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12); }
@@ -119,18 +153,24 @@ void encode(const std::vector<float>& pcm, int row, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: gen_audio <marks file> <menu row> <out.ogg>\n");
+    const bool stanzas = argc == 5 && std::strcmp(argv[1], "--stanzas") == 0;
+    if (argc != 4 && !stanzas) {
+        std::fprintf(stderr, "usage: gen_audio <marks file> <menu row> <out.ogg>\n"
+                             "       gen_audio --stanzas <stanza file> <seed row> <out.ogg>\n");
         return 2;
     }
+    char** args = stanzas ? argv + 1 : argv;
     try {
-        std::vector<double> marks = read_marks(argv[1]);
-        int row = std::atoi(argv[2]);
-        std::vector<float> pcm(static_cast<size_t>(std::lround((marks.back() + kTail) * kRate)), 0.0f);
+        std::vector<double> cues = stanzas ? read_stanza_cues(args[1]) : read_marks(args[1]);
+        // A stanza sound lasts past its last window, which bears no bell.
+        const double end = cues.back();
+        if (stanzas) cues.pop_back();
+        int row = std::atoi(args[2]);
+        std::vector<float> pcm(static_cast<size_t>(std::lround((end + kTail) * kRate)), 0.0f);
         add_tune(pcm, row);
-        for (double m : marks) add_cue(pcm, m);
+        for (double m : cues) add_cue(pcm, m);
         // Written aside and renamed, so that a stopped build leaves no half file.
-        std::string out = argv[3], part = out + ".part";
+        std::string out = args[3], part = out + ".part";
         encode(pcm, row, part);
         if (std::rename(part.c_str(), out.c_str()) != 0) throw std::runtime_error("cannot rename to " + out);
     } catch (const std::exception& e) {

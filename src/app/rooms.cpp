@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue.h"
 #include "online_list/online_list.h"
+#include "online_player/online_player.h"
 #include "player/player.h"
 #include "shell/room_names.h"
 #include "shell/shell.h"
@@ -55,12 +56,14 @@ void add_rooms(Game& game) {
                            catalogue::waiting_placements(),
                        }));
 
-    // The song room's objects, its dark backdrop among them, are the lyric player's.
+    // The song room serves built-in and online songs alike; its dark
+    // backdrop is the lyric player's.
     game.add_room(room(rooms::kSong, player::kSongRoomHeight, shell::kDarkColour, shell::setup_room3,
                        {
                            // The timing table is loaded before anything reads it.
                            timing::song_room_placements(),
                            player::song_room_placements(),
+                           online_player::song_room_placements(),
                        }));
 
     game.add_room(room(rooms::kLoadAdsBack, kGuiHeight, shell::kDarkColour, shell::setup_room_load_ads5,

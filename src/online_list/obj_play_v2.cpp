@@ -124,10 +124,10 @@ void ObjPlayV2::renew_streams() {
     SharedState& s = global();
     for (int m = 1; m <= kSongs; ++m) {
         // Creating a stream opens nothing; the one it replaces is released.
-        Value& made = s[shared::aliran_n(m)];
-        if (made.is_real()) audio.destroy_stream(static_cast<int>(made.real()));
+        const std::string kept = shared::aliran_n(m);
+        if (s.has(kept) && s.get(kept).is_real()) audio.destroy_stream(static_cast<int>(s.get(kept).real()));
         int id = audio.create_stream(storage.path_of(audio_file(m)));
-        made = id;
+        s.set(kept, id);
         s.set(shared::song_n(m), id);
     }
 }

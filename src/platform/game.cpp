@@ -31,14 +31,20 @@ void Game::start() {
 void Game::goto_room(std::string_view name) {
     for (size_t i = 0; i < rooms_.size(); ++i)
         if (rooms_[i]->name == name) {
-            pending_ = i;
+            request_room(i);
             return;
         }
     throw std::logic_error("no room named " + std::string(name));
 }
 
 void Game::goto_next_room() {
-    if (room_index_ + 1 < rooms_.size()) pending_ = room_index_ + 1;
+    if (room_index_ + 1 < rooms_.size()) request_room(room_index_ + 1);
+}
+
+// Two ways out asked for in one frame (Back's fade and the natural end's
+// timer) leave by the first; the later request is dropped.
+void Game::request_room(size_t index) {
+    if (!pending_) pending_ = index;
 }
 
 void Game::leave_room() {
@@ -104,9 +110,28 @@ Instance* Game::change(Instance* inst, const Kind& to) {
             slot = std::move(up);
             break;
         }
+    // What the old object holds now; a write through it after this is a
+    // fault, found at the end of the frame.
+    auto held = std::make_unique<Instance>();
+    held->copy_common(*inst);
+    replaced_.push_back({inst, std::move(held)});
     if (!to.log_as.empty()) log(to.log_as, to.name);
     n->on_create();
     return n;
+}
+
+void Game::check_replaced() {
+    std::string fault;
+    for (const auto& [old, held] : replaced_)
+        if (fault.empty() && !old->same_common(*held))
+            fault = "an instance of " + old->kind().name + " was written to after change() replaced it";
+    replaced_.clear();
+    if (fault.empty()) return;
+    if (fault_checks_) {
+        graveyard_.clear();
+        throw std::logic_error(fault);
+    }
+    log("fault", fault);
 }
 
 bool Game::exists(const Kind& kind) const { return find(kind) != nullptr; }
@@ -218,18 +243,28 @@ void Game::deliver_async() {
 }
 
 void Game::run_alarms() {
-    each_active([&](Instance& i) {
-        // An alarm that an alarm event of this phase sets starts counting
-        // in the next frame, so a chain of alarms keeps its full periods.
-        const auto armed = i.alarm;
+    // An alarm that an alarm event of this phase sets, on its own instance
+    // or another, starts counting in the next frame: a chain of alarms keeps
+    // its full periods, and instance order does not matter. So every
+    // instance's alarms are taken as they stood when the phase began.
+    struct Armed {
+        Instance* inst;
+        std::array<int, kAlarmCount> alarm;
+    };
+    std::vector<Armed> armed;
+    armed.reserve(instances_.size());
+    for (auto& i : instances_)
+        if (dispatch_ok(i.get())) armed.push_back({i.get(), i->alarm});
+    for (const Armed& a : armed) {
+        Instance& i = *a.inst;
         for (int n = 0; n < kAlarmCount; ++n) {
-            if (!dispatch_ok(&i)) return;
-            if (armed[n] > 0 && i.alarm[n] == armed[n] && --i.alarm[n] == 0) {
+            if (!dispatch_ok(&i)) break;
+            if (a.alarm[n] > 0 && i.alarm[n] == a.alarm[n] && --i.alarm[n] == 0) {
                 i.alarm[n] = -1;
                 i.on_alarm(n);
             }
         }
-    });
+    }
 }
 
 void Game::update_view() {
@@ -264,6 +299,7 @@ void Game::sweep() {
         graveyard_.push_back(std::move(i));
         return true;
     });
+    check_replaced();
     graveyard_.clear();
 }
 
@@ -271,19 +307,26 @@ void Game::run_frame(const FrameInput& in) {
     if (!started_) start();
     ++frame_;
 
-    // Input of this frame. A full-screen ad takes the touch for itself.
-    bool was_down = touch_.down;
-    bool covered = services_.ads && services_.ads->covers_screen();
-    bool down = in.touch_down;
+    // Input of this frame. A full-screen ad takes the touch for itself: a
+    // touch it covers ends without a release (a release would tap whatever
+    // lies under the finger), and a finger still held when it goes away
+    // counts only once it has lifted and pressed anew.
+    const bool was_down = touch_.down;
+    const bool covered = services_.ads && services_.ads->covers_screen();
+    const bool finger = in.touch_down;
     if (covered) {
-        services_.ads->touch(down && !was_down, !down && was_down, in.raw_x, in.raw_y);
-        down = false;
+        services_.ads->touch(finger && !finger_was_down_, !finger && finger_was_down_, in.raw_x, in.raw_y);
+        held_off_ = finger;
+    } else if (!finger) {
+        held_off_ = false;
     }
+    finger_was_down_ = finger;
+    const bool down = finger && !held_off_;
     touch_.pressed = down && !was_down;
-    touch_.released = !down && was_down;
+    touch_.released = was_down && !finger && !covered;
     touch_.down = down;
     // The position is the finger's while it is down and where it lifted.
-    if (down || (touch_.released && !covered)) {
+    if (down || touch_.released) {
         touch_.raw_x = in.raw_x;
         touch_.raw_y = in.raw_y;
         gui_x_ = in.gui_x;
@@ -320,7 +363,8 @@ void Game::run_frame(const FrameInput& in) {
             if (touch_.released && dispatch_ok(&i)) i.on_release();
         });
     }
-    // 5. Step, then motion.
+    // 5. Begin step, step, then motion.
+    each_active([](Instance& i) { i.on_begin_step(); });
     each_active([](Instance& i) { i.on_step(); });
     each_active([](Instance& i) { i.x += i.hspeed; });
     // 6. End step.

@@ -78,6 +78,10 @@ public:
     // Runs one frame with the input the backend gathered.
     void run_frame(const FrameInput& in);
     std::function<void(std::string_view line)> on_log;  // "<frame> <what> <details>"
+    // On (the default): a programming fault the runtime finds, such as a
+    // write through an instance that change() replaced, throws
+    // std::logic_error from run_frame. Off: it is logged as "fault".
+    void set_fault_checks(bool on) { fault_checks_ = on; }
 
     // --- state
     long frame() const { return frame_; }
@@ -90,6 +94,7 @@ public:
 
     // --- rooms: a change is a request that takes effect at the end of
     // the frame; the rest of the requesting event, and of the frame, runs.
+    // The first request of a frame is the one taken; later ones are dropped.
     void goto_room(std::string_view name);
     void goto_next_room();
 
@@ -98,7 +103,10 @@ public:
     template <class T> T* create(double x, double y) { return static_cast<T*>(create(kind_of<T>(), x, y)); }
     void destroy(Instance* inst);  // runs its destroy event
     // Runs the old kind's destroy and the new kind's create at once;
-    // position and common values are kept. Returns the new instance.
+    // position and common values are kept. Returns the new instance, which
+    // is the one to use from then on: the old object is discarded, and a
+    // write through it later in the same event (this->y, alarm[0], ...)
+    // is a fault, reported at the end of the frame (see set_fault_checks).
     Instance* change(Instance* inst, const Kind& to);
     bool exists(const Kind& kind) const;
     template <class T> bool exists() const { return exists(kind_of<T>()); }
@@ -185,6 +193,7 @@ public:
     void log(std::string_view what, std::string_view details) override;
 
 private:
+    void request_room(size_t index);
     void enter_room(size_t index);
     void leave_room();
     void deliver_async();
@@ -192,6 +201,7 @@ private:
     void update_view();
     void draw_frame();
     void sweep();
+    void check_replaced();
     template <class F> void each_active(F&& fn);
     bool dispatch_ok(const Instance* i) const { return i->alive_ && i->active_; }
 
@@ -205,10 +215,15 @@ private:
     int next_id_ = 100000;
     std::vector<std::unique_ptr<Instance>> instances_;  // creation order
     std::vector<std::unique_ptr<Instance>> graveyard_;  // freed at the end of the frame
+    // Objects that change() replaced this frame, with their common values then.
+    std::vector<std::pair<const Instance*, std::unique_ptr<Instance>>> replaced_;
+    bool fault_checks_ = true;
     std::vector<AsyncEvent> async_;
     ViewRect view_;
     const Kind* follow_ = nullptr;
     TouchState touch_;
+    bool finger_was_down_ = false;  // the device's finger, whoever took it
+    bool held_off_ = false;         // a finger held since a cover: not the game's
     double gui_x_ = 0, gui_y_ = 0;
     std::vector<KeyEvent> keys_;
     DrawState draw_;

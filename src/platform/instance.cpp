@@ -1,5 +1,6 @@
 #include "platform/instance.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +71,19 @@ void Instance::copy_common(const Instance& o) {
     visible = o.visible;
     hspeed = o.hspeed;
     alarm = o.alarm;
+}
+
+namespace {
+// Bit for bit, so that a NaN left as it was still counts as unchanged.
+bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+} // namespace
+
+bool Instance::same_common(const Instance& o) const {
+    return same(x, o.x) && same(y, o.y) && same(xstart, o.xstart) && same(ystart, o.ystart) &&
+           sprite_index == o.sprite_index && same(image_index, o.image_index) &&
+           same(image_xscale, o.image_xscale) && same(image_yscale, o.image_yscale) &&
+           same(image_alpha, o.image_alpha) && same(depth, o.depth) && visible == o.visible &&
+           same(hspeed, o.hspeed) && alarm == o.alarm;
 }
 
 } // namespace lirik

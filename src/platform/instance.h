@@ -54,6 +54,9 @@ public:
     // instance's sprite when it has one and is visible.
     virtual void on_create() {}
     virtual void on_destroy() {}
+    // Before every instance's step: for what all steps of the frame read,
+    // whatever the instance order (the view the menu's drag moves).
+    virtual void on_begin_step() {}
     virtual void on_step() {}
     virtual void on_end_step() {}
     virtual void on_draw();
@@ -108,6 +111,7 @@ private:
     bool active_ = true;
     bool alive_ = true;
     void copy_common(const Instance& o);
+    bool same_common(const Instance& o) const;
 };
 
 } // namespace lirik

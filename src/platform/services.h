@@ -49,6 +49,7 @@ public:
         std::string name;  // asset name, or the stream's file name
         double position = 0;
         bool paused = false;
+        double handle = 0;  // what play returned for it
     };
     virtual std::vector<VoiceInfo> voices() const = 0;
 };

@@ -3,11 +3,20 @@
 #include "player/kembali_kemenu.h"
 #include "player/pause_flag.h"
 #include "player/watched_sounds.h"
+#include "shell/shared_values.h"
 
 namespace lirik::player {
 
+bool song_sounding(Game& game) {
+    if (any_watched_sound_playing(game)) return true;
+    const SharedState& g = game.global();
+    if (!g.get(shared::versi3).is_true()) return false;
+    if (!g.get(shared::dataada).is_true()) return true;
+    return voice_playing(game, g.get(shared::kecepatanlagu).real());
+}
+
 void ObjSoundStop::on_step() {
-    if (!any_watched_sound_playing(game())) {
+    if (!song_sounding(game())) {
         game().create<KembaliKemenu>(0, 0);
         game().destroy(this);
         // The step goes on: the audio still follows the flag this once.

@@ -20,4 +20,10 @@ bool any_watched_sound_playing(Game& game) {
     return false;
 }
 
+bool voice_playing(Game& game, double handle) {
+    for (const Audio::VoiceInfo& v : game.audio().voices())
+        if (v.handle == handle) return true;
+    return false;
+}
+
 } // namespace lirik::player

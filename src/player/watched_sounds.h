@@ -20,4 +20,7 @@ std::vector<int> watched_sounds(Game& game);
 // Whether any watched sound plays; a paused one counts as playing.
 bool any_watched_sound_playing(Game& game);
 
+// Whether the voice that `handle` names plays; a paused one counts as playing.
+bool voice_playing(Game& game, double handle);
+
 } // namespace lirik::player

@@ -8,7 +8,7 @@ inline constexpr double kDepthRowButton = 100;   // under their labels
 inline constexpr double kDepthLabels = 0;
 inline constexpr double kDepthTitleChip = 800;    // the waiting screens' title, over their scenery
 inline constexpr double kDepthBottomBar = -500;
-inline constexpr double kDepthNotice = -900;
 inline constexpr double kDepthCover = -1000;     // over the whole menu while it fades in
+inline constexpr double kDepthNotice = -1100;    // over the cover: a notice shows from the menu's first frame
 
 } // namespace lirik::shell

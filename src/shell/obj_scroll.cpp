@@ -18,7 +18,7 @@ void ObjScroll::on_create() {
 
 void ObjScroll::on_press_anywhere() { global().set(shared::scrol100, game().touch_room_y() - kPressBelowTop); }
 
-void ObjScroll::on_step() {
+void ObjScroll::on_begin_step() {
     const TouchState& t = game().touch();
     ViewRect& v = game().view();
     if (scroll) {

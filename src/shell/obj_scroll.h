@@ -19,7 +19,9 @@ public:
 
     void on_create() override;
     void on_press_anywhere() override;
-    void on_step() override;
+    // Before the other steps, so the bar and the re-activation see the view
+    // this frame leaves, whichever scroller came first.
+    void on_begin_step() override;
 };
 
 } // namespace lirik::shell

@@ -100,7 +100,7 @@ void SimAudio::end_frame() {
 
 std::vector<Audio::VoiceInfo> SimAudio::voices() const {
     std::vector<VoiceInfo> out;
-    for (const Voice& v : voices_) out.push_back({v.name, v.pos, v.paused});
+    for (const Voice& v : voices_) out.push_back({v.name, v.pos, v.paused, v.handle});
     return out;
 }
 

@@ -133,7 +133,7 @@ int right_channel(int channels) {
 
 } // namespace
 
-enum class VoiceState { Opening, Playing, Ended, Failed };
+enum class VoiceState { Playing, Ended };
 
 struct AudioMixer::Voice {
     struct History {
@@ -150,7 +150,7 @@ struct AudioMixer::Voice {
     bool loop = false;
     double start = 0;
 
-    // Decoder thread only.
+    // Opened by play(), then the decoder thread's only.
     OggVorbis_File vf{};
     bool vf_open = false;
     int bitstream = -1;
@@ -158,7 +158,7 @@ struct AudioMixer::Voice {
     std::vector<float> scratch;
 
     // Under the mixer's lock.
-    VoiceState state = VoiceState::Opening;
+    VoiceState state = VoiceState::Playing;
     bool paused = false;
     bool removed = false;
     bool decoded_end = false;
@@ -269,7 +269,8 @@ void AudioMixer::fill(float* out, int frames) {
             if (v.state == VoiceState::Playing && !v.paused) {
                 int n = v.ring.mix_into(out, frames, g0, g1, frames);
                 v.mixed += static_cast<uint64_t>(n);
-                if (n < frames && !v.decoded_end) ++underruns_;
+                // A voice the decoder has not reached yet is starting, not running short.
+                if (n < frames && !v.decoded_end && v.mixed > 0) ++underruns_;
                 if (n < frames && v.decoded_end && v.ring.size() == 0) {
                     v.state = VoiceState::Ended;
                     v.end_frame = handed_ + static_cast<uint64_t>(n);
@@ -303,7 +304,6 @@ double AudioMixer::heard_frame() const {
 }
 
 double AudioMixer::voice_seconds(const Voice& v, double heard) const {
-    if (v.state == VoiceState::Opening || v.state == VoiceState::Failed) return 0;
     double s = v.start + v.mixed_at(heard) / kRate;
     if (v.loop && v.length > 0) return std::fmod(s, v.length);
     return std::min(s, v.length);
@@ -312,8 +312,7 @@ double AudioMixer::voice_seconds(const Voice& v, double heard) const {
 double AudioMixer::reported_seconds(const Voice& v, double heard) const {
     double s = voice_seconds(v, heard);
     // Not yet heard, or paused: where it is heard.
-    bool running = v.state == VoiceState::Playing || v.state == VoiceState::Ended;
-    if (!running || v.paused || v.mixed_at(heard) <= 0) return s;
+    if (v.paused || v.mixed_at(heard) <= 0) return s;
     s = v.start + v.mixed_at(heard) / kRate + kLead;
     if (v.loop && v.length > 0) return std::fmod(s, v.length);
     return std::min(s, v.length);
@@ -323,7 +322,6 @@ double AudioMixer::reported_seconds(const Voice& v, double heard) const {
 
 bool AudioMixer::needs_decoding(const Voice& v) const {
     if (v.removed) return false;
-    if (v.state == VoiceState::Opening) return true;
     return v.state == VoiceState::Playing && !v.decoded_end && v.ring.free() >= kChunkFrames;
 }
 
@@ -351,30 +349,25 @@ void AudioMixer::decoder_main() {
     }
 }
 
+// A voice not yet shared with the decoder: opens its file and seeks to
+// its start. False when the file is missing or no OGG we can play.
+bool AudioMixer::open_voice(Voice& v) {
+    if (ov_fopen(v.file.c_str(), &v.vf) != 0) return false;
+    v.vf_open = true;
+    vorbis_info* info = ov_info(&v.vf, -1);
+    const double length = ov_time_total(&v.vf, -1);
+    if (!info || info->channels <= 0 || info->rate <= 0 || length < 0) return false;
+    v.rs.set_rate(info->rate);
+    v.length = length;
+    if (v.start > 0) {
+        v.start = std::min(v.start, length);
+        if (ov_time_seek(&v.vf, v.start) != 0) v.start = 0;
+    }
+    return true;
+}
+
 void AudioMixer::service(Voice& v) {
     std::unique_lock lk(mu_);
-    if (v.state == VoiceState::Opening) {
-        lk.unlock();
-        bool ok = ov_fopen(v.file.c_str(), &v.vf) == 0;
-        double length = 0;
-        double start = 0;
-        if (ok) {
-            v.vf_open = true;
-            vorbis_info* info = ov_info(&v.vf, -1);
-            length = ov_time_total(&v.vf, -1);
-            ok = info && info->channels > 0 && info->rate > 0 && length >= 0;
-            if (ok) v.rs.set_rate(info->rate);
-            if (ok && v.start > 0) {
-                start = std::min(v.start, length);
-                if (ov_time_seek(&v.vf, start) != 0) start = 0;
-            }
-        }
-        lk.lock();
-        v.state = ok ? VoiceState::Playing : VoiceState::Failed;
-        v.length = length;
-        v.start = start;
-        if (!ok) return;
-    }
     if (v.decoded_end || v.removed) return;
     size_t want = static_cast<size_t>(std::min(v.ring.free(), kDecodeFrames));
     lk.unlock();
@@ -436,20 +429,21 @@ double AudioMixer::play(int id, double priority, bool loop) {
     v->priority = priority;
     v->loop = loop;
     v->start = s->start;
+    // Opened here rather than on the decoder thread, so that a sound that
+    // cannot play is not playing from this call on.
+    if (!open_voice(*v)) {
+        log("sound failed", s->name);
+        return handle;
+    }
     bool room = true;
     {
         std::lock_guard lk(mu_);
-        std::vector<double> prio;
-        std::vector<size_t> live;
-        for (size_t i = 0; i < voices_.size(); ++i) {
-            if (voices_[i]->state == VoiceState::Failed) continue;
-            prio.push_back(voices_[i]->priority);
-            live.push_back(i);
-        }
-        if (live.size() >= static_cast<size_t>(kMaxVoices)) {
+        if (voices_.size() >= static_cast<size_t>(kMaxVoices)) {
+            std::vector<double> prio;
+            for (const VoicePtr& x : voices_) prio.push_back(x->priority);
             int out = give_way(prio, priority);
             room = out >= 0;
-            if (room) voices_[live[static_cast<size_t>(out)]]->removed = true;
+            if (room) voices_[static_cast<size_t>(out)]->removed = true;
         }
         if (room) voices_.push_back(v);
     }
@@ -478,7 +472,7 @@ void AudioMixer::remove_voices(Pred pred) {
             }
             v.removed = true;
             remember(v.handle, reported_seconds(v, heard));  // keeps reading what it read
-            lines.emplace_back(v.state == VoiceState::Failed ? "sound failed" : "sound stop", v.name);
+            lines.emplace_back("sound stop", v.name);
             gone.push_back(*it);
             it = voices_.erase(it);
         }
@@ -496,7 +490,7 @@ double AudioMixer::position(double handle) const {
 bool AudioMixer::is_playing(int id) const {
     std::lock_guard lk(mu_);
     return std::any_of(voices_.begin(), voices_.end(),
-                       [&](const VoicePtr& v) { return v->sound == id && v->state != VoiceState::Failed; });
+                       [&](const VoicePtr& v) { return v->sound == id; });
 }
 
 void AudioMixer::stop(double handle) {
@@ -534,8 +528,7 @@ double AudioMixer::master_volume() const {
 void AudioMixer::end_frame() {
     // A voice has ended once its last sample has been heard, not when it was mixed.
     remove_voices([this](const Voice& v) {
-        return v.state == VoiceState::Failed ||
-               (v.state == VoiceState::Ended && heard_frame() >= static_cast<double>(v.end_frame));
+        return v.state == VoiceState::Ended && heard_frame() >= static_cast<double>(v.end_frame);
     });
 }
 
@@ -543,8 +536,7 @@ std::vector<Audio::VoiceInfo> AudioMixer::voices() const {
     std::lock_guard lk(mu_);
     std::vector<VoiceInfo> out;
     double heard = heard_frame();
-    for (const VoicePtr& v : voices_)
-        if (v->state != VoiceState::Failed) out.push_back({v->name, reported_seconds(*v, heard), v->paused});
+    for (const VoicePtr& v : voices_) out.push_back({v->name, reported_seconds(*v, heard), v->paused, v->handle});
     return out;
 }
 

@@ -48,7 +48,7 @@ public:
 
     // Mixes the next `frames` interleaved stereo frames, as the device's callback does.
     void fill(float* out, int frames);
-    // Blocks until every voice is opened and its buffer full or at its end.
+    // Blocks until every voice's buffer is full or at its end.
     void wait_decoded();
 
     double play(int sound, double priority, bool loop) override;
@@ -72,7 +72,8 @@ private:
     void open_device();
     static void callback(void* self, uint8_t* stream, int len);
     void decoder_main();
-    void service(Voice& v);  // decoder thread: opens and decodes ahead
+    static bool open_voice(Voice& v);
+    void service(Voice& v);  // decoder thread: decodes ahead
     bool needs_decoding(const Voice& v) const;
     bool all_decoded() const;
     double now() const;

@@ -84,6 +84,7 @@ struct KeyBinding {
 };
 constexpr KeyBinding kKeys[] = {
     {SDLK_ESCAPE, Key::Back},
+    {SDLK_BACKSPACE, Key::Back},
     {SDLK_AC_BACK, Key::Back},
     {SDLK_k, Key::K},
     {SDLK_DOWN, Key::Down},

@@ -1,0 +1,52 @@
+#include "online_player/obj_periksa_data.h"
+
+#include "online_player/online_song_order.h"
+#include "platform/storage.h"
+#include "player/shared_values.h"
+#include "shell/room_names.h"
+#include "shell/shared_values.h"
+
+namespace lirik::online_player {
+
+namespace {
+
+enum Alarm { kCheck = 0, kMenu = 1 };
+
+// The audio of every chosen online song; a missing file is no error.
+void delete_chosen_audio(Game& game) {
+    for (int n = 1; n <= shared::kOnlineSongs; ++n)
+        if (game.global().get(shared::ol_n, n).is_true()) game.storage().remove("song" + std::to_string(n) + ".ogg");
+}
+
+} // namespace
+
+void ObjPeriksaData::on_create() { alarm[kCheck] = kCheckAt; }
+
+void ObjPeriksaData::on_step() {
+    // Only ever set: once a song has moved, later rooms cannot judge it unstarted.
+    if (global().get(shared::waktu) > Value(0)) global()[shared::dataada] = true;
+}
+
+void ObjPeriksaData::on_alarm(int n) {
+    if (n == kCheck) check();
+    if (n == kMenu) game().goto_room(rooms::kMenu);
+}
+
+void ObjPeriksaData::check() {
+    SharedState& g = global();
+    // The table test leaves the audio playing; the menu's set-up stops it.
+    if (g.get(shared::versi3).is_true() && g.get(shared::algoritma_n, shared::kTimeMarks) != Value(kCompleteMark)) {
+        delete_chosen_audio(game());
+        alarm[kMenu] = kMenuDelay;
+    }
+    if (g.get(shared::track) == Value(0) && !g.get(shared::dataada).is_true()) {
+        game().audio().stop_all();
+        for (int m = shared::kOlderListLast; m >= shared::kOlderListFirst; --m)
+            if (g.get(shared::v_n, m).is_true()) game().storage().remove("lagu" + std::to_string(m) + ".ogg");
+        // A second removal of a file the table test took is no error.
+        delete_chosen_audio(game());
+        game().goto_room(rooms::kMenu);
+    }
+}
+
+} // namespace lirik::online_player

@@ -1,0 +1,230 @@
+// Roads of an online song over a real HTTP server on loopback, started
+// here with a catalogue of our own: download with its figure, completion,
+// hand-off to the song room and its timing table; failed downloads undone;
+// the notices of the online road.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "loopback_server.h"
+#include "ogg_writer.h"
+#include "online_list/online_art.h"
+#include "online_list_support.h"
+#include "platform/http_curl.h"
+#include "shell/shared_values.h"
+
+namespace online_test {
+namespace {
+
+using lirik::testing::LoopbackServer;
+using lirik::testing::Route;
+
+constexpr int kSong = 5;
+
+std::string read_all(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Noise, so that the file is large enough to arrive in many pieces.
+std::string song_body() {
+    auto tmp = std::filesystem::temp_directory_path() /
+               ("lirik-online-road-" + std::to_string(::getpid()) + ".ogg");
+    unsigned seed = 1;
+    lirik::testing::write_ogg(tmp, 22050, 1, 6.0, [&](int, long) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 16) & 0x7fff) / 32768.0f - 0.5f;
+    });
+    std::string body = read_all(tmp);
+    std::filesystem::remove(tmp);
+    return body;
+}
+
+// A complete timing table: marks 1.5, 3, 4.5, ... and the completeness mark.
+std::string table_body() {
+    std::string t = "[global]\n";
+    for (int k = 1; k <= 99; ++k) t += "global.algoritma" + std::to_string(k) + "=\"" + std::to_string(1.5 * k) + "\"\n";
+    return t + "global.algoritma100=\"500\"\n";
+}
+
+struct Road : MenuDriver {
+    explicit Road(HttpOptions http = {}) {
+        // The real HTTP service, with the test's own stall limit.
+        game.services().http = std::make_unique<HttpCurl>(game.storage(), http);
+        game.http().set_sink(&game);
+        game.http().set_network_override(true);
+    }
+    // Runs frames in real time until the condition holds; false after max_ms.
+    template <class F>
+    bool run_until(F done, int max_ms = 30000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // The figure drawn over row n this frame, if any.
+    std::optional<int> figure(int n) {
+        for (const DrawItem& it : game.draw_list().items)
+            if (it.kind == DrawItem::Kind::Text && it.font == 3 && it.y > button_y(n) && it.y < button_y(n) + 80)
+                return std::stoi(it.text);
+        return std::nullopt;
+    }
+    // Requests for songs' files (the catalogue fetches its own beside them).
+    std::vector<std::string> song_gets() const {
+        std::vector<std::string> out;
+        for (const auto& l : log)
+            if (l.find(" http get ") != std::string::npos &&
+                (l.find("-> song") != std::string::npos || l.find("-> algoritma") != std::string::npos))
+                out.push_back(l);
+        return out;
+    }
+    int http_gets() const { return static_cast<int>(song_gets().size()); }
+};
+
+TEST(OnlineRoad, DownloadsWithRisingFiguresThenPlaysWithItsTimingTable) {
+    const std::string song = song_body(), table = table_body();
+    LoopbackServer server({{"/lagu5.ogg", Route{200, song, "", -1, false, 4096, 10}},
+                           {"/algoritma5.ini", Route{200, table}}});
+    Road d;
+    d.catalogue({{kSong, {"Lagu Lima", server.url("/lagu5.ogg?dl=1"), server.url("/algoritma5.ini?dl=1")}}});
+    d.show(kSong);
+    d.tap_row(kSong);
+    EXPECT_EQ(d.state(kSong), RowState::Downloading);
+    EXPECT_EQ(d.http_gets(), 2);
+    std::vector<int> figures;
+    ASSERT_TRUE(d.run_until([&] {
+        if (auto f = d.figure(kSong); f && (figures.empty() || figures.back() != *f)) figures.push_back(*f);
+        return d.count_notice("obj_show_message") > 0;
+    }));
+    // Audio first, then the timing table, and nothing else.
+    std::vector<std::string> gets = d.song_gets();
+    ASSERT_EQ(gets.size(), 2u);
+    EXPECT_NE(gets[0].find("song5.ogg"), std::string::npos);
+    EXPECT_NE(gets[1].find("algoritma5.ini"), std::string::npos);
+    ASSERT_GE(figures.size(), 2u);
+    for (size_t i = 1; i < figures.size(); ++i) EXPECT_GT(figures[i], figures[i - 1]);
+    EXPECT_LE(figures.back(), 100);
+    EXPECT_EQ(d.state(kSong), RowState::Downloaded);
+    EXPECT_EQ(d.busy(), 0);
+    EXPECT_EQ(d.game.global().get(shared::bisadownload100).real(), 1);
+    EXPECT_EQ(read_all(d.file("song5.ogg")), song);
+    EXPECT_EQ(read_all(d.file("algoritma5.ini")), table);
+    d.frames(1);
+    EXPECT_FALSE(d.figure(kSong));
+
+    // Tapped again: chosen, online, and through the waiting screen into the song room.
+    d.frames(5);
+    d.tap_row(kSong);
+    EXPECT_TRUE(d.game.global().get(shared::ol_n(kSong)).is_true());
+    EXPECT_TRUE(d.game.global().get(shared::versi3).is_true());
+    EXPECT_EQ(d.game.room_name(), "room_load_ads");
+    ASSERT_TRUE(d.until_room("room3", 400));
+    for (int k = 1; k <= 99; ++k) EXPECT_DOUBLE_EQ(d.game.global().get(shared::algoritma_n(k)).real(), 1.5 * k) << k;
+    EXPECT_EQ(d.game.global().get(shared::algoritma_n(100)).real(), 500);
+}
+
+struct FailCase {
+    const char* name;
+    Route audio, table;
+};
+
+class OnlineRoadFailure : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(OnlineRoadFailure, UndoesTheDownloadAndALaterTapSucceeds) {
+    const FailCase& c = GetParam();
+    LoopbackServer server({{"/bad.ogg", c.audio},
+                           {"/bad.ini", c.table},
+                           {"/good.ogg", Route{200, song_body()}},
+                           {"/good.ini", Route{200, table_body()}}});
+    Road d(HttpOptions{1, 5});
+    d.catalogue({{kSong, {"Lagu Lima", server.url("/bad.ogg"), server.url("/bad.ini")}}});
+    d.show(kSong);
+    d.tap_row(kSong);
+    ASSERT_EQ(d.state(kSong), RowState::Downloading);
+    ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_gagal") > 0; }));
+    EXPECT_EQ(d.state(kSong), RowState::NotDownloaded);
+    EXPECT_EQ(d.busy(), 0);
+    EXPECT_EQ(d.row(kSong)->size, 0);
+    EXPECT_EQ(d.row(kSong)->progress, 0);
+    EXPECT_EQ(d.count_notice("obj_show_message"), 0);
+    EXPECT_FALSE(std::filesystem::exists(d.file("song5.ogg")));
+    d.frames(1);
+    EXPECT_FALSE(d.figure(kSong));
+    // Let whatever was still running end: the song file must not come back.
+    ASSERT_TRUE(d.run_until([&] { return static_cast<HttpCurl&>(d.game.http()).pending() == 0; }));
+    d.frames(2);
+    EXPECT_FALSE(std::filesystem::exists(d.file("song5.ogg")));
+
+    d.catalogue({{kSong, {"Lagu Lima", server.url("/good.ogg"), server.url("/good.ini")}}});
+    d.tap_row(kSong);
+    ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_message") > 0; }));
+    EXPECT_EQ(d.state(kSong), RowState::Downloaded);
+    EXPECT_TRUE(std::filesystem::exists(d.file("song5.ogg")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OnlineRoadFailure,
+    ::testing::Values(FailCase{"audio_404", Route{404, "no"}, Route{200, table_body()}},
+                      FailCase{"table_404", Route{200, song_body(), "", -1, false, 4096, 5}, Route{404, "no"}},
+                      FailCase{"audio_cut", Route{200, song_body(), "", 3000}, Route{200, table_body()}},
+                      FailCase{"audio_stalled", Route{200, song_body(), "", 0, true}, Route{200, table_body()}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OnlineRoadNotices, UnreleasedOfflineAndAnotherDownload) {
+    LoopbackServer server({{"/slow.ogg", Route{200, song_body(), "", -1, false, 1024, 20}},
+                           {"/a.ini", Route{200, table_body()}},
+                           {"/b.ogg", Route{200, "x"}}});
+    Road d;
+    d.catalogue({{kSong, {"Belum Di rilis", server.url("/b.ogg"), server.url("/a.ini")}},
+                 {kSong + 1, {"Lagu Enam", server.url("/slow.ogg"), server.url("/a.ini")}},
+                 {kSong + 2, {"Lagu Tujuh", server.url("/b.ogg"), server.url("/a.ini")}}});
+    d.show(kSong);
+    // Not released: that notice only, no request.
+    d.tap_row(kSong);
+    d.frames(2);
+    EXPECT_TRUE(d.exists("obj_data_blm_ada"));
+    EXPECT_EQ(d.http_gets(), 0);
+    d.frames(120);
+    // Offline: that notice only.
+    d.game.http().set_network_override(false);
+    d.tap_row(kSong + 1);
+    d.frames(2);
+    EXPECT_TRUE(d.exists("obj_tidak_konek"));
+    EXPECT_FALSE(d.exists("obj_data_blm_ada"));
+    EXPECT_EQ(d.http_gets(), 0);
+    d.frames(120);
+    // Online again: one download runs, and a second row is refused.
+    d.game.http().set_network_override(true);
+    d.tap_row(kSong + 1);
+    d.frames(2);
+    EXPECT_EQ(d.http_gets(), 2);
+    d.tap_row(kSong + 2);
+    d.frames(2);
+    EXPECT_TRUE(d.exists("obj_sedang_download"));
+    EXPECT_EQ(d.http_gets(), 2);
+    EXPECT_EQ(d.state(kSong + 2), RowState::NotDownloaded);
+
+    // Scrolled far away, the downloading row still completes, then leaves the loop.
+    d.game.view().y = 0;
+    d.frames(2);
+    EXPECT_TRUE(d.row(kSong + 1)->active());
+    EXPECT_FALSE(d.row(kSong + 2)->active());
+    ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_message") > 0; }));
+    d.frames(1);
+    EXPECT_EQ(d.state(kSong + 1), RowState::Downloaded);
+    EXPECT_FALSE(d.row(kSong + 1)->active());
+    EXPECT_EQ(d.busy(), 0);
+}
+
+} // namespace
+} // namespace online_test
