@@ -4,6 +4,8 @@
 // the marks, the notices and the scroller's return.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +15,7 @@
 #include "ads/unlock_record.h"
 #include "online_list_support.h"
 #include "platform/ads_standin.h"
+#include "platform/sdl/shot.h"
 #include "shell/obj_scroll.h"
 #include "shell/shared_values.h"
 
@@ -22,6 +25,7 @@ using namespace online_test;
 using lirik::ads::Object123;
 using lirik::ads::ObjYakin;
 using lirik::ads::TesObject;
+namespace fs = std::filesystem;
 
 struct Unlock : MenuDriver {
     Unlock() { frames(AdsStandin::kLoadFrames); }  // the controller's video has loaded
@@ -284,4 +288,31 @@ TEST(UnlockRoad, WhichClosingRaisesWhichNotice) {
         EXPECT_EQ(d.count_notice("obj_gagal_video"), c.failure ? 1 : 0);
         EXPECT_FALSE(std::filesystem::exists(d.file("bukavideo.ini")));
     }
+}
+
+// The ads' screenshots: the menu with its banner, the unlock dialog over a
+// locked row, the rewarded video. Written to $LIRIK_SHOT_DIR when set
+// (docs/ renews them), else to a scratch folder.
+TEST(AdsShots, TheBannerTheDialogAndTheVideo) {
+    const char* dir = std::getenv("LIRIK_SHOT_DIR");
+    Unlock d;
+    const fs::path out = dir && *dir ? fs::path(dir) : d.game.storage().folder();
+    auto shot = [&](const char* name) {
+        EXPECT_TRUE(write_shot(d.game.draw_list(), out / name));
+        EXPECT_GT(fs::file_size(out / name), 1000u) << name;
+    };
+    d.frames(90);  // the banner has loaded and the menu's cover has faded
+    ASSERT_TRUE(d.sdk().banner_visible());
+    shot("menu_banner.png");
+    d.game.view().y = online_list::button_y(200) - 20;
+    d.frames(1);
+    d.game.view().y = online_list::button_y(200) - 20;  // rows 201 and 205 lock in view
+    d.frames(ObjPlayV2::kLockFrames);
+    ASSERT_EQ(d.state(201), RowState::Locked);
+    d.open_on(201);
+    shot("unlock_dialog.png");
+    d.answer(Object123::kYaX);
+    d.frames(60);
+    ASSERT_TRUE(d.sdk().rewarded_showing());
+    shot("rewarded_video.png");
 }
