@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,13 @@ using namespace lirik;
 
 inline sim::Options options() {
     sim::Options opt;
+    // One folder per build tree and test: several worktrees run the same
+    // tests at once on one machine, and two suites may share a test name.
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
     opt.storage = std::filesystem::temp_directory_path() /
-                  ("lirik-shell-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("lirik-shell-test-" + std::to_string(std::hash<std::string>{}(LIRIK_BIN_DIR)) + "-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + t->test_suite_name() +
+                   "-" + t->name());
     std::filesystem::remove_all(opt.storage);
     std::filesystem::create_directories(opt.storage);
     opt.seed = 7;
