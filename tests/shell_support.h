@@ -2,9 +2,9 @@
 // The app's rooms on the headless services, driven frame by frame from a
 // test, with the log lirik-sim would print.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,26 +20,34 @@ using namespace lirik;
 
 inline sim::Options options() {
     sim::Options opt;
-    // One folder per build tree and test: several worktrees run the same
-    // tests at once on one machine, and two suites may share a test name.
-    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The process id too: several worktrees run these tests at once.
     opt.storage = std::filesystem::temp_directory_path() /
-                  ("lirik-shell-test-" + std::to_string(std::hash<std::string>{}(LIRIK_BIN_DIR)) + "-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + t->test_suite_name() +
-                   "-" + t->name());
+                  ("lirik-shell-test-" + std::to_string(::getpid()) + "-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(opt.storage);
     std::filesystem::create_directories(opt.storage);
     opt.seed = 7;
     return opt;
 }
 
+// A test's storage folder, removed when the test's game has ended.
+struct Scratch {
+    sim::Options opt = options();
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(opt.storage, ec);
+    }
+};
+
 // A game with headless services; rooms are the test's to add.
 struct Driver {
+    Scratch scratch;  // first, so it goes after the game
     Game game;
     sim::Driver input{game};
     std::vector<std::string> log;
 
-    Driver() : game(sim::app_services(options())) {
+    Driver() : game(sim::app_services(scratch.opt)) {
         game.set_fixed_seed(7);
         game.on_log = [this](std::string_view line) { log.emplace_back(line); };
     }
