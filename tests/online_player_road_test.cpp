@@ -18,6 +18,7 @@
 #include "online_list_support.h"
 #include "online_player/obj_periksa_data.h"
 #include "platform/http_curl.h"
+#include "platform/sdl/shot.h"
 #include "player/kembali_kemenu.h"
 #include "player/lyric_object.h"
 #include "player/shared_values.h"
@@ -357,6 +358,34 @@ TEST(OnlineDataCheck, ANewTapAfterTheCheckDownloadsBothFilesAgain) {
     ASSERT_EQ(d.http->gets.size(), 2u);
     EXPECT_EQ(d.http->gets[0].file, "song5.ogg");
     EXPECT_EQ(d.http->gets[1].file, "algoritma5.ini");
+}
+
+// The shot of an online song mid-song: song 7 of the sample catalogue,
+// downloaded and played. Written to $LIRIK_SHOT_DIR when set (docs/ renews
+// it), else to a scratch folder.
+TEST(OnlinePlayerShots, AnOnlineSongMidSong) {
+    const std::filesystem::path sample = LIRIK_BIN_DIR "/catalogue";
+    if (!std::filesystem::exists(sample / "song7.ogg")) GTEST_SKIP() << "the sample catalogue is not built";
+    LoopbackServer server({{"/song7.ogg", Route{200, read_all(sample / "song7.ogg")}},
+                           {"/algoritma7.ini", Route{200, read_all(sample / "algoritma7.ini")}}});
+    Road d;
+    d.online();
+    Ini texts(sample / "global text.ini"), titles(sample / "global judul.ini");
+    d.catalogue({{7, {titles.read_string("global", "global.judul7", ""), server.url("/song7.ogg?dl=1"),
+                      server.url("/algoritma7.ini?dl=1")}}});
+    const std::string lyric = texts.read_string("global", "global.tex7", "");
+    d.game.global().set(shared::tex_n(7), lyric);
+    Ini(d.game.storage(), "global text.ini").write_string("global", "global.tex7", lyric);
+    d.download(7);
+    d.play(7);
+    // Past the fourth mark (19.95 s), before the fifth.
+    d.frames(30 * 21);
+    ASSERT_EQ(d.game.room_name(), "room3");
+    EXPECT_EQ(d.game.view().y, 4 * kLineStep);
+    const char* dir = std::getenv("LIRIK_SHOT_DIR");
+    std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : d.game.storage().folder();
+    EXPECT_TRUE(write_shot(d.game.draw_list(), out / "online_song.png"));
+    EXPECT_GT(std::filesystem::file_size(out / "online_song.png"), 1000u);
 }
 
 } // namespace
