@@ -196,3 +196,23 @@ TEST_F(AdsTest, EveryCallIsLoggedByItsName) {
     EXPECT_EQ(sink.lines, (Types{"ad init", "ad load_interstitial", "ad show_interstitial", "ad load_rewarded",
                                  "ad show_rewarded", "ad banner_add", "ad banner_move", "ad banner_remove"}));
 }
+
+TEST_F(AdsTest, TheVideoPanelShowsHowMuchHasPlayedAndWhenItMayBeClosed) {
+    load_video();
+    ads.show_rewarded();
+    auto played = [&] {
+        // The second bar of the panel is the played part.
+        std::vector<DrawItem> bars;
+        for (const DrawItem& i : drawn().items)
+            if (i.kind == DrawItem::Kind::Rect && i.h == AdsStandin::kProgressHeight) bars.push_back(i);
+        return bars.size() == 2 ? bars[1].w / bars[0].w : -1.0;
+    };
+    EXPECT_EQ(played(), 0);
+    EXPECT_TRUE(has_text(drawn(), "Tonton sampai habis untuk membuka lagu"));
+    frames(AdsStandin::kRewardFrames / 2);
+    EXPECT_DOUBLE_EQ(played(), 0.5);
+    frames(AdsStandin::kRewardFrames / 2);
+    EXPECT_EQ(played(), 1);
+    EXPECT_TRUE(has_text(drawn(), "Selesai"));
+    EXPECT_TRUE(has_text(drawn(), "Tutup untuk kembali"));
+}

@@ -64,6 +64,8 @@ struct App {
         ASSERT_TRUE(game.global().get(song_of_row(row).flag).is_true());
         if (waiting) waiting();
         until_room("room3");
+        // The user closes the interstitial that the waiting screen showed.
+        game.ads().skip();
     }
     void until_room(const std::string& name, int max = 12000) {
         for (int i = 0; i < max && game.room_name() != name; ++i) frame();

@@ -64,7 +64,7 @@ struct Driver {
     std::vector<DrawItem> sprites(int sprite) const {
         std::vector<DrawItem> out;
         for (const DrawItem& it : game.draw_list().items)
-            if (it.kind == DrawItem::Kind::Sprite && it.sprite == sprite) out.push_back(it);
+            if (it.kind == DrawItem::Kind::Sprite && it.sprite_id == sprite) out.push_back(it);
         return out;
     }
 };

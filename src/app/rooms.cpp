@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "ads/ads.h"
 #include "catalogue/catalogue.h"
 #include "online_list/online_list.h"
 #include "online_player/online_player.h"
@@ -48,6 +49,7 @@ void add_rooms(Game& game) {
                            catalogue::menu_placements(),
                            shell::menu_placements(),
                            online_list::menu_placements(),
+                           ads::menu_placements(),
                        }));
 
     game.add_room(room(rooms::kLoadAds, kGuiHeight, shell::kDarkColour, nullptr,

@@ -1,5 +1,6 @@
 #include "platform/ads_standin.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/draw_list.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr Colour kPanel{24, 24, 28};
 constexpr Colour kButton{220, 220, 220};
 constexpr Colour kBannerColour{60, 60, 70};
+constexpr Colour kTrack{70, 70, 80}, kProgress{240, 200, 60}, kHint{180, 180, 190};
 
 DrawItem rect(double x, double y, double w, double h, Colour c) { return DrawItem::rect(x, y, w, h, c, 1, true); }
 
@@ -158,6 +160,14 @@ void AdsStandin::draw(DrawList& out, int w, int h) const {
         int seconds = (countdown_ + kRoomSpeed - 1) / kRoomSpeed;
         std::string line = countdown_ > 0 ? std::to_string(seconds) : std::string("Selesai");
         out.items.push_back(text(line, kSmallFont, w / 2.0, h / 2.0 + 60, kWhite));
+        // How much of the video has played; closing before the end forfeits the reward.
+        double bar = std::min(kProgressWidth, w - 2.0 * kCloseMargin);
+        double px = (w - bar) / 2, py = h / 2.0 + 100;
+        double played = bar * (kRewardFrames - countdown_) / kRewardFrames;
+        out.items.push_back(rect(px, py, bar, kProgressHeight, kTrack));
+        out.items.push_back(rect(px, py, played, kProgressHeight, kProgress));
+        out.items.push_back(text(countdown_ > 0 ? "Tonton sampai habis untuk membuka lagu" : "Tutup untuk kembali",
+                                 kSmallFont, w / 2.0, py + 40, kHint));
     }
     double bx = w - kCloseMargin - kCloseSize;
     out.items.push_back(rect(bx, kCloseMargin, kCloseSize, kCloseSize, kButton));

@@ -16,6 +16,7 @@ public:
     static constexpr double kBannerWidth = 320, kBannerHeight = 50;
     static constexpr double kCloseSize = 44, kCloseMargin = 12;
     static constexpr int kTitleFont = 5, kSmallFont = 4;
+    static constexpr double kProgressWidth = 360, kProgressHeight = 6;
 
     void set_sink(EventSink* sink) override { sink_ = sink; }
     void init(const std::string& interstitial_id, const std::string& app_id) override;

@@ -212,10 +212,10 @@ Renderer::SpriteTex& Renderer::sprite_texture(int id) {
 }
 
 void Renderer::draw_sprite(const DrawItem& it, const Transform& t) {
-    if (it.sprite < 0 || it.sprite >= Sprites::count()) return;
-    SpriteTex& st = sprite_texture(it.sprite);
+    if (it.sprite_id < 0 || it.sprite_id >= Sprites::count()) return;
+    SpriteTex& st = sprite_texture(it.sprite_id);
     if (!st.tex) return;
-    const SpriteDef& def = Sprites::get(it.sprite);
+    const SpriteDef& def = Sprites::get(it.sprite_id);
     const int w = std::max(1, def.width), h = std::max(1, def.height), n = std::max(1, def.frames);
     const int f = ((it.frame % n) + n) % n;
     const SDL_Rect src{(f % st.cols) * w, (f / st.cols) * h, w, h};
