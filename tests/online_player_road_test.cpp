@@ -117,6 +117,8 @@ struct Road : MenuDriver {
         if (waiting) waiting();
         ASSERT_TRUE(until_room("room3", 400));
         room_start = game.frame();
+        // The user closes the interstitial that the waiting screen showed.
+        game.ads().skip();
     }
     long room_frame() const { return game.frame() - room_start; }
     // The frame of the song room at which the app was last seen entering `room`.
@@ -329,6 +331,7 @@ TEST(OnlineDataCheck, ABuiltInSongThatDoesNotStartEndsAsBeforeAndDeletesNothing)
     d.game.services().audio = std::move(silent);
     ASSERT_TRUE(d.until_room("room3", 400));
     d.room_start = d.game.frame();
+    d.game.ads().skip();
     ASSERT_TRUE(d.until_room("room_menu", 100));
     EXPECT_EQ(d.left_at("room_menu"), 1 + player::KembaliKemenu::kDelay);
     EXPECT_TRUE(d.game.storage().exists("song5.ogg"));
