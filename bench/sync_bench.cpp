@@ -10,8 +10,8 @@
 //   LIRIK_SYNC_ROWS   menu rows of the songs, e.g. "16,3,8" (default: the three
 //                     songs that reach their marks soonest)
 //   LIRIK_SYNC_MARKS  marks to measure per song (default 34; a song runs until the last)
-//   LIRIK_SYNC_ONLINE online song numbers of the sample, e.g. "7,101,201" (the default),
-//                     all marks of each
+//   LIRIK_SYNC_ONLINE online song numbers of the sample, e.g. "3,101,201" (default: the
+//                     first released song of 1-100, of 101-200 and of 201-300), all marks of each
 //
 // A cue is heard when the device was handed it (reads of the pipe that
 // arrive within 2 ms of each other are one hand-over: the driver's writes
@@ -40,6 +40,7 @@
 
 #include "app/services.h"
 #include "content/songs.h"
+#include "online_list/shared_values.h"
 #include "online_player/online_player.h"
 #include "platform/audio_base.h"
 #include "platform/game.h"
@@ -374,9 +375,23 @@ void BM_LyricSync(benchmark::State& state) {
     report(state, skews, frames_late);
 }
 
+// The online songs named in LIRIK_SYNC_ONLINE, or the first released song
+// of each hundred of the sample.
+std::vector<int> online_songs_to_measure() {
+    if (const char* v = std::getenv("LIRIK_SYNC_ONLINE"); v && *v) return numbers(v);
+    std::vector<int> out;
+    Ini titles(std::filesystem::path(LIRIK_CATALOGUE_SAMPLE_DIR) / "global judul.ini");
+    for (int first = 1; first <= shared::kOnlineSongs; first += 100)
+        for (int n = first; n < first + 100; ++n)
+            if (titles.read_string("global", "global." + shared::judul_n(n), "") != online_list::kNotReleased) {
+                out.push_back(n);
+                break;
+            }
+    return out;
+}
+
 void BM_LyricSyncOnline(benchmark::State& state) {
-    const char* env = std::getenv("LIRIK_SYNC_ONLINE");
-    const std::vector<int> songs = numbers(env && *env ? env : "7,101,201");
+    const std::vector<int> songs = online_songs_to_measure();
     std::string fifo;
     const auto dir = prepare_device(fifo);
 

@@ -75,8 +75,12 @@ struct Road : MenuDriver {
     long room_start = -1;  // the frame that entered the song room: its frame 1 is the next
 
     Road() {
-        // No catalogue fetched while the test runs can replace the test's own.
-        game.services().settings.check_title = "-";
+        // The catalogue fetcher must not find a catalogue server of another
+        // test on the default port: its links go nowhere, from a new menu on.
+        Settings& s = game.services().settings;
+        for (std::string* link : {&s.link_judul, &s.link_link, &s.link_text, &s.link_algoritma, &s.link_info})
+            *link = "http://127.0.0.1:1/none";
+        reenter();
     }
     void song(int n, const std::string& audio_url, const std::string& table_url) {
         catalogue({{n, {"Lagu " + std::to_string(n), audio_url, table_url}}});
@@ -363,26 +367,33 @@ TEST(OnlineDataCheck, ANewTapAfterTheCheckDownloadsBothFilesAgain) {
     EXPECT_EQ(d.http->gets[1].file, "algoritma5.ini");
 }
 
-// The shot of an online song mid-song: song 7 of the sample catalogue,
-// downloaded and played. Written to $LIRIK_SHOT_DIR when set (docs/ renews
-// it), else to a scratch folder.
+// The shot of an online song mid-song: the first released song of the
+// sample catalogue, downloaded and played. Written to $LIRIK_SHOT_DIR when
+// set (docs/ renews it), else to a scratch folder.
 TEST(OnlinePlayerShots, AnOnlineSongMidSong) {
     const std::filesystem::path sample = LIRIK_BIN_DIR "/catalogue";
-    if (!std::filesystem::exists(sample / "song7.ogg")) GTEST_SKIP() << "the sample catalogue is not built";
-    LoopbackServer server({{"/song7.ogg", Route{200, read_all(sample / "song7.ogg")}},
-                           {"/algoritma7.ini", Route{200, read_all(sample / "algoritma7.ini")}}});
+    if (!std::filesystem::exists(sample / "global judul.ini")) GTEST_SKIP() << "the sample catalogue is not built";
+    Ini texts(sample / "global text.ini"), titles(sample / "global judul.ini");
+    int n = 1;
+    while (n < shared::kOnlineSongs && titles.read_string("global", "global." + shared::judul_n(n), "") == kNotReleased)
+        ++n;
+    const std::string audio = "song" + std::to_string(n) + ".ogg", table = "algoritma" + std::to_string(n) + ".ini";
+    LoopbackServer server({{"/" + audio, Route{200, read_all(sample / audio)}},
+                           {"/" + table, Route{200, read_all(sample / table)}}});
     Road d;
     d.online();
-    Ini texts(sample / "global text.ini"), titles(sample / "global judul.ini");
-    d.catalogue({{7, {titles.read_string("global", "global.judul7", ""), server.url("/song7.ogg?dl=1"),
-                      server.url("/algoritma7.ini?dl=1")}}});
-    const std::string lyric = texts.read_string("global", "global.tex7", "");
-    d.game.global().set(shared::tex_n(7), lyric);
-    Ini(d.game.storage(), "global text.ini").write_string("global", "global.tex7", lyric);
-    d.download(7);
-    d.play(7);
-    // Past the fourth mark (19.95 s), before the fifth.
-    d.frames(30 * 21);
+    d.catalogue({{n, {titles.read_string("global", "global." + shared::judul_n(n), ""), server.url("/" + audio + "?dl=1"),
+                      server.url("/" + table + "?dl=1")}}});
+    const std::string lyric = texts.read_string("global", "global." + shared::tex_n(n), "");
+    d.game.global().set(shared::tex_n(n), lyric);
+    Ini(d.game.storage(), "global text.ini").write_string("global", "global." + shared::tex_n(n), lyric);
+    d.download(n);
+    d.play(n);
+    // Between the fourth mark and the fifth.
+    Ini marks(sample / table);
+    const double fourth = marks.read_real("global", "global.algoritma4", 0),
+                 fifth = marks.read_real("global", "global.algoritma5", 0);
+    d.frames(static_cast<int>((fourth + fifth) / 2 * 30));
     ASSERT_EQ(d.game.room_name(), "room3");
     EXPECT_EQ(d.game.view().y, 4 * kLineStep);
     const char* dir = std::getenv("LIRIK_SHOT_DIR");
