@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/app.h"
 #include "sim/app_run.h"
 #include "sim/driver.h"
@@ -20,7 +22,9 @@ using namespace lirik;
 inline sim::Options options() {
     sim::Options opt;
     opt.storage = std::filesystem::temp_directory_path() /
-                  ("lirik-shell-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  // The pid too: other checkouts on this machine run the same tests at once.
+                  ("lirik-shell-test-" + std::to_string(::getpid()) + "-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(opt.storage);
     std::filesystem::create_directories(opt.storage);
@@ -30,11 +34,20 @@ inline sim::Options options() {
 
 // A game with headless services; rooms are the test's to add.
 struct Driver {
+    sim::Options opt = options();
+    // Goes after the game, which uses it until its end.
+    struct Cleanup {
+        std::filesystem::path folder;
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    } cleanup{opt.storage};
     Game game;
     sim::Driver input{game};
     std::vector<std::string> log;
 
-    Driver() : game(sim::app_services(options())) {
+    Driver() : game(sim::app_services(opt)) {
         game.set_fixed_seed(7);
         game.on_log = [this](std::string_view line) { log.emplace_back(line); };
     }
