@@ -2,12 +2,11 @@
 // The app's rooms on the headless services, driven frame by frame from a
 // test, with the log lirik-sim would print.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/app.h"
 #include "sim/app_run.h"
@@ -21,8 +20,8 @@ using namespace lirik;
 
 inline sim::Options options() {
     sim::Options opt;
+    // The process id too: several worktrees run these tests at once.
     opt.storage = std::filesystem::temp_directory_path() /
-                  // The pid too: other checkouts on this machine run the same tests at once.
                   ("lirik-shell-test-" + std::to_string(::getpid()) + "-" +
                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -32,22 +31,23 @@ inline sim::Options options() {
     return opt;
 }
 
+// A test's storage folder, removed when the test's game has ended.
+struct Scratch {
+    sim::Options opt = options();
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(opt.storage, ec);
+    }
+};
+
 // A game with headless services; rooms are the test's to add.
 struct Driver {
-    sim::Options opt = options();
-    // Goes after the game, which uses it until its end.
-    struct Cleanup {
-        std::filesystem::path folder;
-        ~Cleanup() {
-            std::error_code ec;
-            std::filesystem::remove_all(folder, ec);
-        }
-    } cleanup{opt.storage};
+    Scratch scratch;  // first, so it goes after the game
     Game game;
     sim::Driver input{game};
     std::vector<std::string> log;
 
-    Driver() : game(sim::app_services(opt)) {
+    Driver() : game(sim::app_services(scratch.opt)) {
         game.set_fixed_seed(7);
         game.on_log = [this](std::string_view line) { log.emplace_back(line); };
     }
