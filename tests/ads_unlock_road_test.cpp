@@ -4,12 +4,18 @@
 // the marks, the notices and the scroller's return.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "ads/obj_yakin.h"
 #include "ads/object123.h"
 #include "ads/tes_object.h"
 #include "ads/unlock_record.h"
 #include "online_list_support.h"
 #include "platform/ads_standin.h"
+#include "platform/sdl/shot.h"
 #include "shell/obj_scroll.h"
 #include "shell/shared_values.h"
 
@@ -19,6 +25,7 @@ using namespace online_test;
 using lirik::ads::Object123;
 using lirik::ads::ObjYakin;
 using lirik::ads::TesObject;
+namespace fs = std::filesystem;
 
 struct Unlock : MenuDriver {
     Unlock() { frames(AdsStandin::kLoadFrames); }  // the controller's video has loaded
@@ -220,4 +227,92 @@ TEST(UnlockRoad, AMarkedRowFarAwayIsNotUnlockedButItsMarkIsCleared) {
     EXPECT_EQ(d.record(1), 1);
     EXPECT_EQ(d.record(20), 0);
     EXPECT_EQ(d.mark(20), 0);
+}
+
+namespace {
+
+AsyncEvent ad_event(const char* type) {
+    AsyncEvent ev;
+    ev.type = AsyncEvent::Type::Ads;
+    ev.map["id"] = TesObject::kEventId;
+    ev.map["type"] = type;
+    return ev;
+}
+
+} // namespace
+
+TEST(UnlockRoad, TwoUnlocksOfSlots7And12WriteTwoKeysHoldingTheirSlots) {
+    Unlock d;
+    for (int slot : {7, 12}) {
+        const int song = online_list::kVideoSlots[static_cast<size_t>(slot - 1)];
+        SCOPED_TRACE(song);
+        d.locked_in_view(song);
+        d.game.global().set(shared::berhasilvideo_n, slot, 1);
+        d.game.post(ad_event("rewardedvideo_watched"));
+        d.frames(1);
+        EXPECT_EQ(d.state(song), RowState::NotDownloaded);
+        d.frames(40);
+    }
+    const std::string text = [&] {
+        std::ifstream f(d.file("bukavideo.ini"));
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }();
+    EXPECT_EQ(text, "[global]\nglobal.bukavideo7=\"7\"\nglobal.bukavideo12=\"12\"\n");
+    // The catalogue's reader takes both as unlocked.
+    EXPECT_EQ(d.game.global().get(shared::bukavideo_n, 7).real(), 7);
+    EXPECT_EQ(d.game.global().get(shared::bukavideo_n, 12).real(), 12);
+}
+
+TEST(UnlockRoad, WhichClosingRaisesWhichNotice) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> events;
+        bool success, failure;
+    } cases[] = {
+        {"closed unwatched", {"rewardedvideo_adopened", "rewardedvideo_adclosed"}, false, true},
+        {"closed after watched", {"rewardedvideo_adopened", "rewardedvideo_watched", "rewardedvideo_adclosed"}, true,
+         false},
+        {"watched with no mark", {"rewardedvideo_watched"}, true, false},
+        {"a new video opened after a watched one, closed early",
+         {"rewardedvideo_watched", "rewardedvideo_adclosed", "rewardedvideo_adopened", "rewardedvideo_adclosed"}, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unlock d;
+        for (const char* type : c.events) d.game.post(ad_event(type));
+        d.frames(31);
+        EXPECT_EQ(d.count_notice("obj_berhasil_video"), c.success ? 1 : 0);
+        EXPECT_EQ(d.count_notice("obj_gagal_video"), c.failure ? 1 : 0);
+        EXPECT_FALSE(std::filesystem::exists(d.file("bukavideo.ini")));
+    }
+}
+
+// The ads' screenshots: the menu with its banner, the unlock dialog over a
+// locked row, the rewarded video. Written to $LIRIK_SHOT_DIR when set
+// (docs/ renews them), else to a scratch folder.
+TEST(AdsShots, TheBannerTheDialogAndTheVideo) {
+    const char* dir = std::getenv("LIRIK_SHOT_DIR");
+    Unlock d;
+    const fs::path out = dir && *dir ? fs::path(dir) : d.game.storage().folder();
+    auto shot = [&](const char* name) {
+        EXPECT_TRUE(write_shot(d.game.draw_list(), out / name));
+        EXPECT_GT(fs::file_size(out / name), 1000u) << name;
+    };
+    d.frames(90);  // the banner has loaded and the menu's cover has faded
+    ASSERT_TRUE(d.sdk().banner_visible());
+    shot("menu_banner.png");
+    d.game.view().y = online_list::button_y(200) - 20;
+    d.frames(1);
+    d.game.view().y = online_list::button_y(200) - 20;  // rows 201 and 205 lock in view
+    d.frames(ObjPlayV2::kLockFrames);
+    ASSERT_EQ(d.state(201), RowState::Locked);
+    d.open_on(201);
+    shot("unlock_dialog.png");
+    d.answer(Object123::kYaX);
+    d.frames(60);
+    ASSERT_TRUE(d.sdk().rewarded_showing());
+    shot("rewarded_video.png");
 }

@@ -188,6 +188,48 @@ TYPED_TEST(AudioContract, MissingOrBrokenFilesFailCleanly) {
     EXPECT_NE(a.play(12345, 0, false), 0);  // an unknown sound id too
 }
 
+// Streams come from the network: formats beyond what a song needs are refused.
+TYPED_TEST(AudioContract, StreamsOfAnUnplayableFormatFailAsSounds) {
+    struct Case {
+        const char* name;
+        int channels;
+        uint32_t rate;
+        bool plays;
+    } cases[] = {
+        {"rate 7999", 2, 7999, false},
+        {"rate 192001", 2, 192001, false},
+        {"rate 2^31-1", 2, 2147483647u, false},
+        {"rate 2^32-1", 2, 4294967295u, false},
+        {"9 channels", 9, 44100, false},
+        {"rate 8000", 2, 8000, true},
+        {"rate 192000", 2, 192000, true},
+        {"8 channels", 8, 44100, true},
+        {"mono", 1, 44100, true},
+    };
+    Audio& a = this->audio();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path base = files().dir / ("base" + std::to_string(c.channels) + ".ogg");
+        fs::path file = files().dir / (std::string(c.name) + ".ogg");
+        if (!fs::exists(base)) {
+            ASSERT_TRUE(lirik::testing::write_tone(base, 44100, c.channels, 0.5));
+        }
+        ASSERT_TRUE(lirik::testing::write_with_header(base, file, c.channels, c.rate));
+        this->sink.lines.clear();
+        int s = a.create_stream(file);
+        double h = a.play(s, 1, false);
+        this->steps(3);
+        EXPECT_EQ(a.is_playing(s), c.plays);
+        bool failed = std::find(this->sink.lines.begin(), this->sink.lines.end(),
+                                "sound failed " + file.filename().string()) != this->sink.lines.end();
+        EXPECT_EQ(failed, !c.plays);
+        if (!c.plays) {
+            EXPECT_EQ(a.position(h), 0);
+        }
+        a.stop_all();
+    }
+}
+
 // Decided at the call: no frame, no decoder, goes by before the sound reads as not playing.
 TYPED_TEST(AudioContract, ASoundThatCannotPlayIsNotPlayingFromThePlayCallOn) {
     const fs::path* bad[] = {&files().missing, &files().garbage, &files().empty, &files().truncated};
@@ -370,6 +412,39 @@ TEST_F(MixerTest, StopSilencesAtOnce) {
     d.mixer.stop(h);
     d.run(1);
     EXPECT_EQ(d.peak(), 0.f);
+}
+
+TEST_F(MixerTest, ACraftedRateNeverStarvesTheOtherVoices) {
+    fs::path crafted = files().dir / "crafted.ogg";
+    ASSERT_TRUE(lirik::testing::write_with_header(files().stereo44k, crafted, 2, 2147483647u));
+    int tone = d.mixer.add_asset("tone", files().stereo44k);
+    d.mixer.play(tone, 0, false);
+    int bad = d.mixer.create_stream(crafted);
+    d.mixer.play(bad, 0, false);
+    // On the wall clock, not through wait_decoded(): a decoder stuck on the
+    // crafted voice would never let it return.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (d.mixer.is_playing(bad) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        d.mixer.end_frame();
+    }
+    ASSERT_FALSE(d.mixer.is_playing(bad));
+    d.run(40);
+    EXPECT_EQ(d.mixer.underruns(), 0);
+    EXPECT_NEAR(d.peak(), 0.5, 0.05);
+}
+
+TEST_F(MixerTest, VoicesAtTheHighestRateLeaveRoomForTheRest) {
+    // Each pass over a voice is bounded, so the others keep getting theirs.
+    fs::path fast = files().dir / "fast.ogg";
+    ASSERT_TRUE(lirik::testing::write_with_header(files().stereo44k, fast, 2, 192000));
+    int tone = d.mixer.add_asset("tone", files().mono22k);
+    int f = d.mixer.create_stream(fast);
+    for (int i = 0; i < 4; ++i) d.mixer.play(f, 0, false);
+    d.mixer.play(tone, 0, false);
+    d.run(20);
+    EXPECT_EQ(d.mixer.underruns(), 0);
+    EXPECT_EQ(d.mixer.voices().size(), 5u);
 }
 
 TEST_F(MixerTest, MasterVolumeScalesWhatIsHeard) {

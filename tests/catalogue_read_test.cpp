@@ -3,6 +3,8 @@
 #include "shell/shared_values.h"
 #include "app/app.h"
 #include "catalogue_support.h"
+#include "online_list/obj_play_v2.h"
+#include "online_list/rows.h"
 
 using namespace catalogue_test;
 using catalogue::read_pass;
@@ -156,6 +158,35 @@ TEST(CatalogueInTheMenu, TheFilesAreReadRightAfterTheDefaults) {
     ASSERT_GE(kinds.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.begin() + 4),
               (std::vector<std::string>{"obj_glbal", "obj_read", "obj_download_algo", "obj_buat_ini"}));
+}
+
+} // namespace
+
+namespace {
+
+// An unlocked video slot near the remembered scroll position: its row runs
+// its lock test 10 frames after the menu builds it, and must find the
+// unlock record already read, not the start value 0.
+TEST(CatalogueInTheMenu, AnUnlockedVideoRowNearTheScrollPositionStaysUnlocked) {
+    using online_list::ObjPlayV2;
+    using online_list::RowState;
+    CatalogueGame g;
+    write_file(g.file("bukavideo.ini"), ini_text({{"global.bukavideo1", "1"}}));  // song 201
+    app::add_rooms(*g.game);
+    g.game->start();
+    g.global().set(shared::scrol100, online_list::button_y(201) - 100);
+    for (int i = 0; i < 10 && g.game->room_name() != "room_menu"; ++i) g.frames(1);
+    ASSERT_EQ(g.game->room_name(), "room_menu");
+    g.frames(12);
+    auto row = [&](int n) -> ObjPlayV2* {
+        for (Instance* i : g.game->instances())
+            if (i->is<ObjPlayV2>() && i->y == online_list::button_y(n)) return static_cast<ObjPlayV2*>(i);
+        return nullptr;
+    };
+    ASSERT_TRUE(row(201) && row(205));
+    ASSERT_TRUE(row(201)->active());
+    EXPECT_EQ(row(201)->state(), RowState::NotDownloaded);
+    EXPECT_EQ(row(205)->state(), RowState::Locked);  // slot 2 is still locked
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "catalogue/obj_read.h"
 #include "catalogue_support.h"
+#include "online_list/rows.h"
 #include "platform/audio_base.h"
 #include "platform/text_layout.h"
 
@@ -11,10 +12,7 @@ using namespace catalogue_test;
 
 namespace {
 
-constexpr int kVideoSlotSongs[20] = {201, 205, 208, 210, 215, 225, 228, 232, 235, 245,
-                                     252, 255, 257, 260, 265, 275, 280, 290, 295, 300};
-
-bool is_video_song(int n) { return std::find(std::begin(kVideoSlotSongs), std::end(kVideoSlotSongs), n) != std::end(kVideoSlotSongs); }
+bool is_video_song(int n) { return lirik::online_list::video_slot_of(n).has_value(); }
 
 // "http://127.0.0.1:8765/global%20judul.ini?dl=1" -> "global judul.ini"
 std::string served_name(const std::string& link) {

@@ -20,6 +20,11 @@
 #include "platform/game.h"
 #include "platform/storage.h"
 
+namespace lirik {
+// Readable failures: texts quoted, reals as numbers.
+inline void PrintTo(const Value& v, std::ostream* os) { *os << (v.is_text() ? "\"" + v.text() + "\"" : v.to_string()); }
+} // namespace lirik
+
 namespace catalogue_test {
 
 namespace fs = std::filesystem;

@@ -3,6 +3,8 @@
 #include "../tools/ogg_encoder.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -22,6 +24,38 @@ inline bool write_tone(const std::filesystem::path& file, int rate, int channels
     return write_ogg(file, rate, channels, seconds, [=](int, long i) {
         return 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
     });
+}
+
+// Copies an OGG file with the channel count and rate of its identification
+// header replaced, as a crafted file would have them; the page checksum is
+// made anew so the file still reads as well formed. False when `from` does
+// not start with a Vorbis identification page.
+inline bool write_with_header(const std::filesystem::path& from, const std::filesystem::path& to, int channels,
+                              uint32_t rate) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    std::string bytes;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) bytes.append(buf, n);
+    std::fclose(in);
+    // Page header of 27 bytes and a one-segment table, then the 30-byte packet:
+    // type 1, "vorbis", version, channels (byte 11), rate (bytes 12 to 15, little-endian).
+    if (bytes.size() < 58 || bytes.compare(0, 4, "OggS") != 0 || bytes[26] != 1 || bytes.compare(29, 6, "vorbis") != 0)
+        return false;
+    bytes[28 + 11] = static_cast<char>(channels);
+    for (int i = 0; i < 4; ++i) bytes[28 + 12 + i] = static_cast<char>((rate >> (8 * i)) & 0xFF);
+    size_t page = 27 + 1 + static_cast<unsigned char>(bytes[27]);
+    for (int i = 22; i < 26; ++i) bytes[i] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < page; ++i) {
+        crc ^= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 24;
+        for (int b = 0; b < 8; ++b) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) bytes[22 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    std::FILE* out = std::fopen(to.c_str(), "wb");
+    if (!out) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && ok;
 }
 
 } // namespace lirik::testing

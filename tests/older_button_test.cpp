@@ -97,6 +97,7 @@ struct Release {
     double busy, permission;
     bool notice, chooses;
 };
+void PrintTo(const Release& r, std::ostream* os) { *os << "busy " << r.busy << ", permission " << r.permission; }
 
 const Release kReleases[] = {
     {0, 100, false, true},  // a tap

@@ -39,6 +39,7 @@ struct Fault {
     std::function<void(const fs::path&)> make;
     const char* message;
 };
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
 class ContentCheck : public ::testing::TestWithParam<Fault> {
 protected:

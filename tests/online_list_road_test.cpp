@@ -56,6 +56,12 @@ std::string table_body() {
 
 struct Road : MenuDriver {
     explicit Road(HttpOptions http = {}) {
+        // The catalogue fetcher must not find another test's catalogue server
+        // on the default port: its links go nowhere, and the menu starts again with them.
+        Settings& s = game.services().settings;
+        for (std::string* link : {&s.link_judul, &s.link_link, &s.link_text, &s.link_algoritma, &s.link_info})
+            *link = "http://127.0.0.1:1/none";
+        reenter();
         // The real HTTP service, with the test's own stall limit.
         game.services().http = std::make_unique<HttpCurl>(game.storage(), http);
         game.http().set_sink(&game);

@@ -103,7 +103,7 @@ TEST_F(Controls, PauseButtonStaysUnderTheIconWhileTheLyricScrolls) {
     // The icon shows the paused frame.
     bool drawn = false;
     for (const DrawItem& it : game->draw_list().items)
-        if (it.kind == DrawItem::Kind::Sprite && it.sprite == sprite5()) {
+        if (it.kind == DrawItem::Kind::Sprite && it.sprite_id == sprite5()) {
             drawn = true;
             EXPECT_EQ(it.frame, 1);
             EXPECT_EQ(it.x, icon->x);

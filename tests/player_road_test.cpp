@@ -27,11 +27,12 @@ const content::Song& song_of_row(int row) { return content::songs().at(static_ca
 
 // The app on the headless services, with the log lirik-sim would print.
 struct App {
+    shell_test::Scratch scratch;  // first, so it goes after the game
     Game game;
     sim::Driver input{game};
     std::vector<std::string> log;
 
-    App() : game(sim::app_services(shell_test::options())) {
+    App() : game(sim::app_services(scratch.opt)) {
         game.set_fixed_seed(11);
         game.on_log = [this](std::string_view line) { log.emplace_back(line); };
         app::add_rooms(game);

@@ -86,16 +86,7 @@ int test_sprite() {
 }
 
 DrawItem sprite(double x, double y, int frame, double xs = 1, double ys = 1, double alpha = 1) {
-    DrawItem it;
-    it.kind = DrawItem::Kind::Sprite;
-    it.sprite = test_sprite();
-    it.frame = frame;
-    it.x = x;
-    it.y = y;
-    it.xscale = xs;
-    it.yscale = ys;
-    it.alpha = alpha;
-    return it;
+    return DrawItem::sprite(test_sprite(), frame, x, y, xs, ys, alpha);
 }
 
 class RenderTest : public ::testing::Test {
@@ -349,7 +340,7 @@ TEST_F(RenderTest, BadInputDrawsNothingAndDoesNotFail) {
     DrawList list;
     list.background = kBg;
     DrawItem unknown = sprite(100, 100, 0);
-    unknown.sprite = 1 << 20;
+    unknown.sprite_id = 1 << 20;
     list.items.push_back(unknown);
     list.items.push_back(text(100, 100, std::string("\xff\xfe\xc3", 3)));  // broken UTF-8
     DrawItem bad_font = text(300, 100, "x");

@@ -3,6 +3,7 @@
 // output line containing TEXT after the previous match, a line "#! TEXT"
 // forbids any such line, and each `shot` must leave an image behind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -41,9 +42,18 @@ TEST_P(Road, OutputMeetsTheScriptsExpectations) {
     ASSERT_FALSE(expect.empty()) << "a road without expectations";
 
     sim::Options opt;
-    opt.storage = std::filesystem::temp_directory_path() / ("lirik-road-" + GetParam().stem().string());
+    // The process id too: several worktrees run these roads at once.
+    opt.storage = std::filesystem::temp_directory_path() /
+                  ("lirik-road-" + std::to_string(::getpid()) + "-" + GetParam().stem().string());
     std::filesystem::remove_all(opt.storage);
     std::filesystem::create_directories(opt.storage);
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{opt.storage};
     opt.seed = 11;
     // Shots go to docs/ of the folder the script runs in: a scratch one here.
     const std::filesystem::path scratch = opt.storage / "run";

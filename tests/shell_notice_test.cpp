@@ -181,7 +181,7 @@ TEST(ShellNotice, IsDrawnOverTheMenusFadeInCover) {
     d.frames(10);
     const auto& items = d.game.draw_list().items;
     auto at = [&](auto pred) { return std::find_if(items.begin(), items.end(), pred) - items.begin(); };
-    const long cover = at([](const DrawItem& it) { return it.kind == DrawItem::Kind::Sprite && it.sprite == art::menu_cover(); });
+    const long cover = at([](const DrawItem& it) { return it.kind == DrawItem::Kind::Sprite && it.sprite_id == art::menu_cover(); });
     const long notice = at([](const DrawItem& it) { return it.kind == DrawItem::Kind::Text && it.text == "File Sudah Di Download"; });
     ASSERT_LT(cover, static_cast<long>(items.size())) << "the cover is still up";
     ASSERT_LT(notice, static_cast<long>(items.size()));

@@ -2,6 +2,7 @@
 // The app's rooms on the headless services, driven frame by frame from a
 // test, with the log lirik-sim would print.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -19,8 +20,10 @@ using namespace lirik;
 
 inline sim::Options options() {
     sim::Options opt;
+    // The process id too: several worktrees run these tests at once.
     opt.storage = std::filesystem::temp_directory_path() /
-                  ("lirik-shell-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ("lirik-shell-test-" + std::to_string(::getpid()) + "-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(opt.storage);
     std::filesystem::create_directories(opt.storage);
@@ -28,13 +31,23 @@ inline sim::Options options() {
     return opt;
 }
 
+// A test's storage folder, removed when the test's game has ended.
+struct Scratch {
+    sim::Options opt = options();
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(opt.storage, ec);
+    }
+};
+
 // A game with headless services; rooms are the test's to add.
 struct Driver {
+    Scratch scratch;  // first, so it goes after the game
     Game game;
     sim::Driver input{game};
     std::vector<std::string> log;
 
-    Driver() : game(sim::app_services(options())) {
+    Driver() : game(sim::app_services(scratch.opt)) {
         game.set_fixed_seed(7);
         game.on_log = [this](std::string_view line) { log.emplace_back(line); };
     }
@@ -64,7 +77,7 @@ struct Driver {
     std::vector<DrawItem> sprites(int sprite) const {
         std::vector<DrawItem> out;
         for (const DrawItem& it : game.draw_list().items)
-            if (it.kind == DrawItem::Kind::Sprite && it.sprite == sprite) out.push_back(it);
+            if (it.kind == DrawItem::Kind::Sprite && it.sprite_id == sprite) out.push_back(it);
         return out;
     }
 };

@@ -13,7 +13,16 @@
 
 namespace lirik {
 
-// Seconds of audio in an OGG file; none when it is missing or no valid OGG.
+// Downloaded songs are untrusted: a stream outside these plays as a failed
+// sound (a rate near 2^31 makes each block cost seconds of decoding).
+constexpr int kMinChannels = 1, kMaxChannels = 8;
+constexpr long kMinRate = 8000, kMaxRate = 192000;
+inline bool playable_format(int channels, long rate) {
+    return channels >= kMinChannels && channels <= kMaxChannels && rate >= kMinRate && rate <= kMaxRate;
+}
+
+// Seconds of audio in an OGG file; none when it is missing, no valid OGG,
+// or a stream in it is not of a playable format.
 std::optional<double> ogg_length(const std::filesystem::path& file);
 
 class AudioBase : public Audio {

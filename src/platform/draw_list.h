@@ -26,7 +26,7 @@ struct DrawItem {
     double xscale = 1, yscale = 1;
     double alpha = 1;  // already clamped to [0, 1]
     Colour colour = kWhite;
-    int sprite = -1;  // sprite id
+    int sprite_id = -1;
     int frame = 0;
     int font = 0;
     std::string text;  // one laid-out line
@@ -41,6 +41,19 @@ struct DrawItem {
         it.colour = c;
         it.alpha = alpha;
         it.screen = screen;
+        return it;
+    }
+    static DrawItem sprite(int sprite, int frame, double x, double y, double xscale = 1, double yscale = 1,
+                           double alpha = 1) {
+        DrawItem it;
+        it.kind = Kind::Sprite;
+        it.sprite_id = sprite;
+        it.frame = frame;
+        it.x = x;
+        it.y = y;
+        it.xscale = xscale;
+        it.yscale = yscale;
+        it.alpha = alpha;
         return it;
     }
     static DrawItem line(double x, double y, std::string text, int font, Colour c, double alpha = 1,

@@ -401,17 +401,8 @@ void Game::draw_text_ext_transformed(double x, double y, std::string_view text, 
 void Game::draw_sprite_ext(int sprite, int frame, double x, double y, double xs, double ys, double alpha) {
     if (sprite < 0) return;
     const SpriteDef& s = Sprites::get(sprite);
-    DrawItem it;
-    it.kind = DrawItem::Kind::Sprite;
-    it.sprite = sprite;
     int f = s.frames > 0 ? frame % s.frames : 0;
-    it.frame = f < 0 ? f + s.frames : f;
-    it.x = x;
-    it.y = y;
-    it.xscale = xs;
-    it.yscale = ys;
-    it.alpha = std::clamp(alpha, 0.0, 1.0);
-    list_.items.push_back(std::move(it));
+    list_.items.push_back(DrawItem::sprite(sprite, f < 0 ? f + s.frames : f, x, y, xs, ys, std::clamp(alpha, 0.0, 1.0)));
 }
 
 void Game::draw_self(const Instance& inst) {

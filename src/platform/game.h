@@ -55,11 +55,13 @@ struct DrawState {
 };
 
 struct Services {
+    // First, so it goes last: the HTTP worker still writes into the folder
+    // until its service has ended.
+    std::shared_ptr<Storage> storage;  // shared: the app and the services both hold it
     std::unique_ptr<Audio> audio;
     std::unique_ptr<Http> http;
     std::unique_ptr<Ads> ads;
     std::unique_ptr<Device> device;
-    std::shared_ptr<Storage> storage;  // shared: the app and the services both hold it
     Settings settings;  // filled by whoever builds the services
 };
 

@@ -116,13 +116,7 @@ double HttpCurl::get_file(const std::string& url, std::string_view file_name) {
 
 void HttpCurl::post(double id, int status, long long total, long long got) {
     if (!sink_) return;
-    AsyncEvent ev;
-    ev.type = AsyncEvent::Type::Http;
-    ev.map["id"] = id;
-    ev.map["status"] = status;
-    ev.map["contentLength"] = static_cast<double>(total);
-    ev.map["sizeDownloaded"] = static_cast<double>(got);
-    sink_->post(std::move(ev));
+    sink_->post(HttpEvent::make(id, status, static_cast<double>(total), static_cast<double>(got)));
 }
 
 void HttpCurl::poll() {
@@ -139,7 +133,7 @@ void HttpCurl::poll() {
         const TransferPtr& t = transfers_[i];
         long long total = t->total, got = t->got;
         if (!t->rejected && got > t->posted) {
-            post(t->id, 1, total, got);
+            post(t->id, HttpEvent::kInProgress, total, got);
             t->posted = got;
         }
         if (!t->rejected && !seen[i].done) {
@@ -147,7 +141,7 @@ void HttpCurl::poll() {
             continue;
         }
         bool ok = !t->rejected && seen[i].ok;
-        post(t->id, ok ? 0 : -1, total, got);
+        post(t->id, ok ? HttpEvent::kFinished : HttpEvent::kFailed, total, got);
         log(ok ? "http done" : "http failed", t->file);
     }
     transfers_ = std::move(still);

@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/fonts.h"
+#include "platform/gui.h"
 #include "platform/sprite.h"
 
 namespace lirik::shell::art {
@@ -11,6 +12,9 @@ namespace lirik::shell::art {
 using namespace paint;
 
 namespace {
+
+// The full-screen images are as large as the GUI.
+constexpr int kW = static_cast<int>(kGuiWidth), kH = static_cast<int>(kGuiHeight);
 
 // The palette: a violet-to-pink accent on soft lavender whites, and deep
 // night blues for the dark screens.
@@ -125,19 +129,19 @@ int row_button() {
 }
 
 int bottom_bar() {
-    static const int id = add("spr_bg_bawah", 850, kBarHeight, 425, kBarAboveOrigin, paint_bottom_bar);
+    static const int id = add("spr_bg_bawah", kW, kBarHeight, kW / 2, kBarAboveOrigin, paint_bottom_bar);
     return id;
 }
 
 int menu_cover() {
-    static const int id = add("spr_bkg_menu", 850, 500, 0, 0, paint_menu_cover);
+    static const int id = add("spr_bkg_menu", kW, kH, 0, 0, paint_menu_cover);
     return id;
 }
 
 int backdrop(int n) {
-    static const int b19 = add("background19", 850, 500, 0, 0, paint_backdrop19);
-    static const int b20 = add("background20", 850, 500, 0, 0, paint_backdrop20);
-    static const int b21 = add("background21", 850, 500, 0, 0, paint_backdrop21);
+    static const int b19 = add("background19", kW, kH, 0, 0, paint_backdrop19);
+    static const int b20 = add("background20", kW, kH, 0, 0, paint_backdrop20);
+    static const int b21 = add("background21", kW, kH, 0, 0, paint_backdrop21);
     switch (n) {
     case 19: return b19;
     case 20: return b20;
@@ -154,7 +158,7 @@ int sprite4() {
 }
 
 int sprite8() {
-    static const int id = add("sprite8", 850, 250, 0, 0, paint_sprite8);
+    static const int id = add("sprite8", kW, kH / 2, 0, 0, paint_sprite8);
     return id;
 }
 

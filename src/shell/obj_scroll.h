@@ -9,7 +9,7 @@ class ObjScroll : public Instance {
 public:
     static constexpr const char* kName = "obj_scroll";
     // The creation clamp assumes this view height.
-    static constexpr double kViewHeight = 500;
+    static constexpr double kViewHeight = kGuiHeight;
     // A press is remembered this far below the view's top.
     static constexpr double kPressBelowTop = 200;
 

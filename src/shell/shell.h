@@ -2,6 +2,27 @@
 // What the app shell gives the rooms, in room order: start-up, the menu,
 // the waiting screen into a song, the song room's set-up and the waiting
 // screen after Back. The app puts each room together.
+//
+// Its kinds (file named after each):
+//   kind                      role                                         room            placed
+//   object90                  moves on from start-up, keeps the screen on  room2           yes
+//   obj_glbal                 gives the shared values their defaults       room_menu       yes, first
+//   obj_scroll                drags the view, writes the tap permission    room_menu       yes
+//   obj_bg_bawah              the bottom bar under the banner              room_menu       yes
+//   obj_instance_active       wakes sleeping instances near the view       room_menu       yes
+//   obj_bkg_menu              the fade-in cover                            room_menu       yes
+//   draw_back                 the light backdrop (a backdrop painter)      room_menu       yes
+//   obj_draw_judul            the 25 row labels                            room_menu       yes
+//   obj_tempat_tombol         becomes a row's button in its creation code  room_menu       yes, 25
+//   tmb_blitu ... (25)        the menu song buttons, one rule over a table room_menu       by the above
+//   obj_show_message ... (8)  the notices, one rule over a table           room_menu       created
+//   back_ground               picks one of the two dark backdrops          waiting screens yes
+//   object82, object94        the dark backdrops (backdrop painters)       waiting screens created
+//   background_versi2         the waves (a backdrop painter)               waiting screens yes
+//   object72                  the title chip (a backdrop painter)          waiting screens yes
+//   load_ads                  the waiting screen into a song               room_load_ads   yes
+//   load_ads124               the waiting screen after Back                room_load_ads5  yes
+//   object29                  moves up 2 units when created                none            no
 #include <vector>
 
 #include "platform/game.h"

@@ -50,6 +50,11 @@ private:
 
 constexpr int kChunkFrames = 1024;  // the decoder tops a buffer up once this much is free
 constexpr int kDecodeFrames = 4096;  // most decoded per voice per pass, so voices take turns
+// Most read from the file per voice per pass: what kDecodeFrames needs at
+// the highest rate, and a bound on calls for streams of tiny packets, so
+// one voice's pass never costs more than a few blocks of work.
+constexpr long kMaxReadFrames = kDecodeFrames * (kMaxRate / AudioMixer::kRate + 1) + 8192;
+constexpr int kMaxReads = 1024;
 constexpr int kHistory = 16;         // callbacks remembered per voice, well beyond the latency
 constexpr int kMaxHoles = 64;        // damaged pages skipped before a stream counts as ended
 
@@ -356,7 +361,11 @@ bool AudioMixer::open_voice(Voice& v) {
     v.vf_open = true;
     vorbis_info* info = ov_info(&v.vf, -1);
     const double length = ov_time_total(&v.vf, -1);
-    if (!info || info->channels <= 0 || info->rate <= 0 || length < 0) return false;
+    if (!info || length < 0) return false;
+    for (long link = 0, links = ov_streams(&v.vf); link < links; ++link) {
+        const vorbis_info* li = ov_info(&v.vf, static_cast<int>(link));
+        if (!li || !playable_format(li->channels, li->rate)) return false;
+    }
     v.rs.set_rate(info->rate);
     v.length = length;
     if (v.start > 0) {
@@ -373,14 +382,16 @@ void AudioMixer::service(Voice& v) {
     lk.unlock();
 
     v.scratch.clear();
-    int holes = 0;
+    int holes = 0, reads = 0;
+    long read = 0;
     bool finished = false;
-    while (v.scratch.size() / 2 < want && !finished) {
+    while (v.scratch.size() / 2 < want && !finished && read < kMaxReadFrames && reads < kMaxReads) {
         v.rs.produce(v.scratch, want);
         if (v.scratch.size() / 2 >= want || v.rs.drained() || v.rs.finished()) break;
         float** pcm = nullptr;
         int bs = 0;
         long n = ov_read_float(&v.vf, &pcm, kChunkFrames, &bs);
+        ++reads;
         if (n == OV_HOLE && ++holes < kMaxHoles) continue;
         if (n == 0 && v.loop && v.length > 0 && ov_pcm_seek(&v.vf, 0) == 0) continue;
         if (n <= 0) {
@@ -389,8 +400,17 @@ void AudioMixer::service(Voice& v) {
             finished = v.rs.drained();
             continue;
         }
+        read += n;
         vorbis_info* info = ov_info(&v.vf, bs);
         if (bs != v.bitstream && info) {
+            // A chained stream may change its format: the same bounds hold,
+            // and the song ends where they fail.
+            if (!playable_format(info->channels, info->rate)) {
+                v.rs.finish();
+                v.rs.produce(v.scratch, want);
+                finished = true;
+                continue;
+            }
             v.bitstream = bs;
             v.rs.set_rate(info->rate);
         }

@@ -263,10 +263,10 @@ Renderer::SpriteTex& Renderer::sprite_texture(int id, double scale) {
 }
 
 void Renderer::draw_sprite(const DrawItem& it, const Transform& t) {
-    if (it.sprite < 0 || it.sprite >= Sprites::count()) return;
-    SpriteTex& st = sprite_texture(it.sprite, t.raster());
+    if (it.sprite_id < 0 || it.sprite_id >= Sprites::count()) return;
+    SpriteTex& st = sprite_texture(it.sprite_id, t.raster());
     if (!st.tex) return;
-    const SpriteDef& def = Sprites::get(it.sprite);
+    const SpriteDef& def = Sprites::get(it.sprite_id);
     const int w = std::max(1, def.width), h = std::max(1, def.height), n = std::max(1, def.frames);
     const int f = ((it.frame % n) + n) % n;
     const SDL_Rect src{(f % st.cols) * st.w, (f / st.cols) * st.h, st.w, st.h};

@@ -1,0 +1,116 @@
+// The menu with its 600 online list instances, on the app's own rooms and
+// headless services: the frame that enters the menu and builds the rows,
+// a frame with the list scrolled to row 150 beside one at the built-in
+// rows, the tap frame that makes the 300 streams, and the peak RSS.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/app.h"
+#include "online_list/rows.h"
+#include "shell/room_names.h"
+#include "sim/app_run.h"
+#include "sim/driver.h"
+
+using namespace lirik;
+
+namespace {
+
+struct Menu {
+    std::filesystem::path storage =
+        std::filesystem::temp_directory_path() / ("lirik-online-bench-" + std::to_string(::getpid()));
+    std::unique_ptr<Game> game;
+    std::unique_ptr<sim::Driver> input;
+
+    Menu() {
+        std::filesystem::create_directories(storage);
+        sim::Options opt;
+        opt.storage = storage;
+        opt.seed = 1;
+        game = std::make_unique<Game>(sim::app_services(opt));
+        // Offline: the catalogue fetcher asks for nothing, a tap makes its streams and a notice.
+        game->http().set_network_override(false);
+        app::add_rooms(*game);
+        game->start();
+        input = std::make_unique<sim::Driver>(*game);
+        while (game->room_name() != rooms::kMenu) input->frame();
+        input->frames(100);  // past the fade-in
+    }
+    ~Menu() {
+        input.reset();
+        game.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(storage, ec);
+    }
+    void view_at(double y) {
+        game->view().y = y;
+        input->frames(2);
+    }
+};
+
+// The frame whose end enters the menu (the 600 rows built, each testing
+// for its song file) and the menu's first frame, in which all 600 still
+// take part before the ones away from the view leave.
+void BM_MenuEntry(benchmark::State& state) {
+    Menu m;
+    for (auto _ : state) {
+        m.game->goto_room(rooms::kMenu);
+        m.input->frame();
+        m.input->frame();
+    }
+}
+BENCHMARK(BM_MenuEntry)->Unit(benchmark::kMillisecond);
+
+void BM_MenuFrameAtBuiltInRows(benchmark::State& state) {
+    Menu m;
+    m.view_at(0);
+    for (auto _ : state) m.input->frame();
+}
+BENCHMARK(BM_MenuFrameAtBuiltInRows)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameScrolledToRow150(benchmark::State& state) {
+    Menu m;
+    m.view_at(online_list::button_y(150) - 100);
+    int active = 0;
+    for (Instance* i : m.game->instances()) active += i->active();
+    state.counters["active"] = active;
+    for (auto _ : state) m.input->frame();
+}
+BENCHMARK(BM_MenuFrameScrolledToRow150)->Unit(benchmark::kMicrosecond);
+
+// The release over a row: the tap, with its 300 fresh streams, and the rest of that frame.
+void BM_TapFrame(benchmark::State& state) {
+    Menu m;
+    m.view_at(online_list::button_y(150) - 100);
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.input->press(791, 140);
+        m.input->frame();
+        m.input->release();
+        state.ResumeTiming();
+        m.input->frame();
+    }
+}
+BENCHMARK(BM_TapFrame)->Unit(benchmark::kMicrosecond);
+
+// The process's peak resident set after entering the menu, scrolling the
+// whole list and tapping a row.
+void BM_MenuPeakRss(benchmark::State& state) {
+    Menu m;
+    for (auto _ : state) {
+        for (int n = 1; n <= 300; n += 5) m.view_at(online_list::button_y(n) - 100);
+        m.input->tap(791, 140);
+        m.input->frames(2);
+    }
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["peak_rss_MB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_MenuPeakRss)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,191 @@
+// The catalogue fetcher on the road: a real loopback server started by the
+// test, the real HTTP service, frame by frame.
+#include "catalogue/obj_download_algo.h"
+#include "catalogue/obj_read.h"
+#include "catalogue_support.h"
+#include "shell/shared_values.h"
+
+using namespace catalogue_test;
+
+namespace {
+
+const std::string kCheckTitle = Settings::defaults().check_title;
+const char* const kIncoming[] = {"global judul99.ini", "global link algoritma99.ini", "global link99.ini",
+                                 "global text99.ini"};
+const char* const kLive[] = {"global judul.ini", "global link algoritma.ini", "global link.ini", "global text.ini"};
+
+std::vector<Placement> fetch_room() {
+    return {{&kind_of<catalogue::ObjRead>(), 0, 0, {}}, {&kind_of<catalogue::ObjDownloadAlgo>(), 0, 0, {}}};
+}
+
+// A small catalogue of the test's own, title 1 given.
+void serve_small(LoopbackServer& s, const std::string& title1, bool with_text = true) {
+    s.set_route(url_path("global judul.ini"), Route{200, ini_text({{"global.judul1", title1}, {"global.judul2", "Kecil - Dua"}})});
+    s.set_route(url_path("global link algoritma.ini"), Route{200, ini_text({{"global.algo2", "http://x/a2"}})});
+    s.set_route(url_path("global link.ini"), Route{200, ini_text({{"global.link2", "http://x/s2"}})});
+    if (with_text) s.set_route(url_path("global text.ini"), Route{200, ini_text({{"global.tex2", "Satu#Dua"}})});
+    s.set_route(url_path("info.ini"), Route{200, ini_text({{"global.info", "Info baru"}})});
+}
+
+// Live files that a failed or refused fetch must leave as they are.
+void put_live(CatalogueGame& g) {
+    for (const char* f : kLive) write_file(g.file(f), ini_text({{"global.judul1", "lama"}, {"global.x", f}}));
+}
+void expect_live_untouched(CatalogueGame& g) {
+    for (const char* f : kLive) EXPECT_EQ(read_file(g.file(f)), ini_text({{"global.judul1", "lama"}, {"global.x", f}})) << f;
+}
+
+class CatalogueFetch : public ::testing::Test {
+protected:
+    LoopbackServer server{{}};
+    CatalogueGame g{&server};
+    bool all_finished(int requests) {
+        return g.until([&] { return g.finished() >= requests; });
+    }
+};
+
+TEST_F(CatalogueFetch, NetworkUpAtStartRequestsInTheCreateEventAndTheFirstStepOnly) {
+    serve_sample(server);
+    g.game->http().set_network_override(true);
+    g.start(fetch_room());
+    EXPECT_EQ(g.requests(), 5);
+    g.frames(1);
+    EXPECT_EQ(g.requests(), 10);
+    ASSERT_TRUE(all_finished(10));
+    g.frames(60);
+    EXPECT_EQ(g.requests(), 10);
+    EXPECT_EQ(server.requests(), 10);
+    // In the order of the table, into their local names.
+    std::vector<std::string> files;
+    for (const std::string& l : g.log)
+        if (size_t at = l.find(" -> "); l.find(" http get ") != std::string::npos) files.push_back(l.substr(at + 4));
+    const std::vector<std::string> once{"global judul99.ini", "global link algoritma99.ini", "global link99.ini",
+                                        "global text99.ini", "info.ini"};
+    ASSERT_EQ(files.size(), 10u);
+    EXPECT_EQ(std::vector<std::string>(files.begin(), files.begin() + 5), once);
+    EXPECT_EQ(std::vector<std::string>(files.begin() + 5, files.end()), once);
+}
+
+TEST_F(CatalogueFetch, NetworkDownUntilFrame100RequestsInThatFramesStep) {
+    serve_sample(server);
+    g.start(fetch_room());
+    g.frames(99);
+    EXPECT_EQ(g.requests(), 0);
+    g.game->http().set_network_override(true);
+    g.frames(1);
+    EXPECT_EQ(g.requests(), 5);
+    for (const std::string& l : g.log)
+        if (l.find(" http get ") != std::string::npos) EXPECT_EQ(l.rfind("100 ", 0), 0u) << l;
+    ASSERT_TRUE(all_finished(5));
+    g.frames(60);
+    EXPECT_EQ(g.requests(), 5);
+}
+
+TEST_F(CatalogueFetch, AGenuineCatalogueIsSwappedInAndReachesTheSharedState) {
+    serve_sample(server);
+    g.start(fetch_room());
+    g.game->http().set_network_override(true);  // one set of files, from the first frame
+    // No live file yet: the swap makes all four by renaming.
+    ASSERT_TRUE(g.until([&] { return g.exists("global judul.ini"); }));
+    const long swapped = g.game->frame();
+    for (const char* f : kIncoming) EXPECT_FALSE(g.exists(f)) << f;
+    for (const char* f : kLive) EXPECT_TRUE(g.exists(f)) << f;
+    while (g.global().get(shared::judul_n(1)) != Value(kCheckTitle) && g.game->frame() < swapped + 20) g.frames(1);
+    EXPECT_LE(g.game->frame() - swapped, 15);
+    EXPECT_EQ(g.global().get(shared::judul_n(228)), Value("Kota Lama - Lampu Jalan"));
+    EXPECT_EQ(g.global().get(shared::link_n(228)), Value(server.url("/song228.ogg?dl=1")));
+    EXPECT_EQ(g.global().get(shared::algo_n(228)), Value(server.url("/algoritma228.ini?dl=1")));
+    EXPECT_EQ(g.global().get(shared::tex_n(228)).text().rfind("Lampu jalan menyala satu-satu#", 0), 0u);
+    EXPECT_EQ(g.global().get(shared::info).text().rfind("Katalog contoh", 0), 0u);
+}
+
+TEST_F(CatalogueFetch, AfterASwapTheCheckReadsTheNoTitleWord) {
+    serve_small(server, kCheckTitle);
+    g.start(fetch_room());
+    // One set of files: up from the first frame on.
+    g.game->http().set_network_override(true);
+    ASSERT_TRUE(all_finished(5));
+    g.frames(2);
+    for (const char* f : kIncoming) EXPECT_FALSE(g.exists(f)) << f;
+    EXPECT_EQ(g.global().get(shared::tesjaringan), Value("link"));
+    g.frames(15);
+    EXPECT_EQ(g.global().get(shared::judul_n(2)), Value("Kecil - Dua"));
+    EXPECT_EQ(g.global().get(shared::tex_n(2)), Value("Satu#Dua"));
+}
+
+// Title 1 must be the check title exactly; the other files wait for it.
+TEST_F(CatalogueFetch, AnotherTitleOneLeavesTheLiveFilesAloneButInfoIsLive) {
+    struct Case {
+        const char* name;
+        std::string title1;
+    } cases[] = {
+        {"one letter's case", "Lirik Band - Lagu pertamaku"},
+        {"another catalogue", "Band Lain - Lagu Lain"},
+    };
+    ASSERT_NE(cases[0].title1, kCheckTitle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer s{{}};
+        CatalogueGame game(&s);
+        serve_small(s, c.title1);
+        put_live(game);
+        game.game->http().set_network_override(true);
+        game.start(fetch_room());
+        ASSERT_TRUE(game.until([&] { return game.finished() >= 10; }));
+        game.frames(20);
+        EXPECT_EQ(game.global().get(shared::tesjaringan), Value(c.title1));
+        for (const char* f : kIncoming) EXPECT_TRUE(game.exists(f)) << f;
+        expect_live_untouched(game);
+        // Not validated: live at once, and read at the next pass.
+        EXPECT_EQ(read_file(game.file("info.ini")), ini_text({{"global.info", "Info baru"}}));
+        EXPECT_EQ(game.global().get(shared::info), Value("Info baru"));
+    }
+}
+
+TEST_F(CatalogueFetch, AMissingTextFileHoldsTheSwapUntilItArrivesThenAllFourMoveInOneFrame) {
+    serve_small(server, kCheckTitle, /*with_text=*/false);
+    put_live(g);
+    g.game->http().set_network_override(true);
+    g.start(fetch_room());
+    ASSERT_TRUE(all_finished(10));
+    g.frames(20);
+    EXPECT_EQ(g.global().get(shared::tesjaringan), Value(kCheckTitle));
+    EXPECT_FALSE(g.exists("global text99.ini"));
+    expect_live_untouched(g);
+
+    // It arrives later (in this run or a later one): one frame swaps all four.
+    write_file(g.file("global text99.ini"), ini_text({{"global.tex2", "Datang#Kemudian"}}));
+    g.frames(1);
+    for (const char* f : kIncoming) EXPECT_FALSE(g.exists(f)) << f;
+    EXPECT_EQ(read_file(g.file("global judul.ini")), ini_text({{"global.judul1", kCheckTitle}, {"global.judul2", "Kecil - Dua"}}));
+    EXPECT_EQ(read_file(g.file("global text.ini")), ini_text({{"global.tex2", "Datang#Kemudian"}}));
+    EXPECT_EQ(read_file(g.file("global link.ini")), ini_text({{"global.link2", "http://x/s2"}}));
+    EXPECT_EQ(read_file(g.file("global link algoritma.ini")), ini_text({{"global.algo2", "http://x/a2"}}));
+}
+
+// A refused or cut download leaves no incoming file, no temporary file,
+// and no live file changed.
+TEST_F(CatalogueFetch, A404OrACutConnectionLeavesNoFileAndTheLiveOnesAlone) {
+    const std::string title = ini_text({{"global.judul1", kCheckTitle}});
+    server.set_route(url_path("global judul.ini"), Route{200, title + std::string(4000, ';'), "", 600});
+    server.set_route(url_path("global link algoritma.ini"), Route{404, "not here"});
+    server.set_route(url_path("global link.ini"), Route{200, std::string(5000, 'x'), "", 10});
+    server.set_route(url_path("global text.ini"), Route{500, "broken"});
+    server.set_route(url_path("info.ini"), Route{200, std::string(3000, 'y'), "", 100});
+    put_live(g);
+    write_file(g.file("info.ini"), "[global]\nglobal.info=\"lama\"\n");
+    g.game->http().set_network_override(true);
+    g.start(fetch_room());
+    ASSERT_TRUE(all_finished(10));
+    EXPECT_EQ(g.count_prefix("http failed "), 10);
+    g.frames(20);
+    std::vector<std::string> live(std::begin(kLive), std::end(kLive));
+    live.push_back("info.ini");
+    std::sort(live.begin(), live.end());
+    EXPECT_EQ(g.listing(), live);
+    expect_live_untouched(g);
+    EXPECT_EQ(read_file(g.file("info.ini")), "[global]\nglobal.info=\"lama\"\n");
+    EXPECT_EQ(g.global().get(shared::tesjaringan), Value("link"));
+}
+
+} // namespace
