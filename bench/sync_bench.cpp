@@ -150,8 +150,8 @@ struct Probe : Instance {
     bool quit_sent_ = false;
 };
 
-// The rows named in LIRIK_SYNC_ROWS, or the three songs whose first
-// `marks` marks end soonest, so the run stays short.
+// The rows named in LIRIK_SYNC_ROWS, or the three songs with `marks`
+// marks or more whose first `marks` end soonest, so the run stays short.
 std::vector<int> rows_to_measure(int marks) {
     std::vector<int> rows;
     if (const char* v = std::getenv("LIRIK_SYNC_ROWS"); v && *v) {
@@ -165,10 +165,8 @@ std::vector<int> rows_to_measure(int marks) {
         return rows;
     }
     std::vector<std::pair<double, int>> by_end;
-    for (const content::Song& s : content::songs()) {
-        size_t k = std::min(s.marks.size(), static_cast<size_t>(marks));
-        by_end.push_back({s.marks[k - 1], s.row});
-    }
+    for (const content::Song& s : content::songs())
+        if (s.marks.size() >= static_cast<size_t>(marks)) by_end.push_back({s.marks[static_cast<size_t>(marks - 1)], s.row});
     std::sort(by_end.begin(), by_end.end());
     for (size_t i = 0; i < 3; ++i) rows.push_back(by_end[i].second);
     return rows;

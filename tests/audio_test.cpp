@@ -385,6 +385,28 @@ TEST_F(MixerTest, TheHeardClockRidesOverBurstyCallbacks) {
     EXPECT_GT(jumped, last + 8 * kBlockSeconds);
 }
 
+TEST_F(MixerTest, TheHeardClockFollowsADeviceSlowerThanOurClock) {
+    // A device whose callbacks come 2 % late, every time: after some
+    // seconds the clock runs at the device's rate, not ours.
+    int tone = d.mixer.add_asset("tone", files().stereo44k);
+    double h = d.mixer.play(tone, 0, true);
+    std::vector<float> buf(static_cast<size_t>(kBlock) * 2);
+    const double period = 1.02 * kBlockSeconds;
+    int k = 0;
+    for (; k < 600; ++k) {
+        d.clock = k * period;
+        d.mixer.wait_decoded();
+        d.mixer.fill(buf.data(), kBlock);
+    }
+    // Block k-1 went at (k-1)·period; the device hears the one before it then.
+    for (double share : {0.1, 0.5, 0.9}) {
+        d.clock = (k - 1 + share) * period;
+        const double heard = (k - 2 + share) * kBlockSeconds;
+        const double want = std::fmod(heard + AudioMixer::kLead, 2.0);
+        EXPECT_NEAR(d.mixer.position(h), want, 0.002) << share;
+    }
+}
+
 TEST_F(MixerTest, PauseHoldsThePositionAndResumeGoesOnFromIt) {
     int tone = d.mixer.add_asset("tone", files().stereo44k);
     double h = d.mixer.play(tone, 0, false);

@@ -300,6 +300,28 @@ TEST(OnlineListBuilderAlarms, ANewScrollerOnlyWhereThereIsNone) {
     EXPECT_EQ(scrollers(), 1);
 }
 
+TEST(OnlineListBuilderAlarms, NoScrollerUnderAnOpenDialog) {
+    MenuDriver d;
+    auto scrollers = [&] { return d.game.count(kind_of<shell::ObjScroll>()); };
+    auto* builder = d.game.find<ObjBuatKotak>();
+    d.show(201);
+    d.frames(10);
+    ASSERT_EQ(d.state(201), RowState::Locked);
+    d.tap_row(201);
+    ASSERT_TRUE(d.exists("obj_yakin"));
+    ASSERT_EQ(scrollers(), 0);
+    // Armed while the dialog stands (an answer to an earlier one): no scroller under it.
+    builder->alarm[ObjBuatKotak::kScrollerTimer] = 15;
+    d.frames(15);
+    EXPECT_EQ(scrollers(), 0);
+    // Answered ("Tidak"): the dialog closes, and 15 frames later one scroller.
+    d.tap(505, 350);
+    EXPECT_EQ(scrollers(), 0);
+    d.frames(15);
+    EXPECT_FALSE(d.exists("obj_yakin"));
+    EXPECT_EQ(scrollers(), 1);
+}
+
 TEST(OnlineListBuilderAlarms, TwoReportsMakeOneSuccessNoticeThirtyFramesAfterTheLast) {
     MenuDriver d;
     auto* builder = d.game.find<ObjBuatKotak>();

@@ -59,6 +59,7 @@ TEST_P(OnlineRowTap, ActsByStateBusyFlagTitleAndNetwork) {
     if (!c.handoff) {
         d.frames(1);
         EXPECT_EQ(d.exists("obj_data_blm_ada"), c.not_released_shown);
+        EXPECT_EQ(d.exists("obj_yakin"), c.mark);  // the unlock dialog
         EXPECT_EQ(d.state(n), c.after);
         // A download's tap raises no busy notice: the flag rises in the row's step.
         if (c.downloads) EXPECT_EQ(d.busy(), 1);

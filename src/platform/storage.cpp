@@ -380,6 +380,12 @@ bool Ini::close() {
         fs::remove(tmp.path, ec);
         return false;
     }
+    // The rename is on the disk only once its folder is: without this a
+    // power loss soon after could bring the old file back.
+    if (int dir = ::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 

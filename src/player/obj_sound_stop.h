@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/game.h"
 
 namespace lirik::player {
@@ -14,10 +16,14 @@ namespace lirik::player {
 class ObjSoundStop : public Instance {
 public:
     static constexpr const char* kName = "obj_sound_stop";
+    void on_create() override;
     void on_step() override;
+
+private:
+    std::vector<int> builtin_;  // the built-in song sounds' ids
 };
 
 // Whether the song of the song room still sounds, by the rule above.
-bool song_sounding(Game& game);
+bool song_sounding(Game& game, const std::vector<int>& builtin);
 
 } // namespace lirik::player

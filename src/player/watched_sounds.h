@@ -14,11 +14,13 @@ using SoundSource = Game::SoundSource;
 // Adds a source of watched sounds for the rest of the game's life.
 void watch_sounds(Game& game, SoundSource source);
 
-// The ids of every watched sound: the built-in song sounds first.
-std::vector<int> watched_sounds(Game& game);
+// The ids of the 25 built-in song sounds, found by name: once per song
+// room, not every frame.
+std::vector<int> builtin_song_sounds(Game& game);
 
-// Whether any watched sound plays; a paused one counts as playing.
-bool any_watched_sound_playing(Game& game);
+// Whether any watched sound plays (the built-in ones given, then those of
+// the sources); a paused one counts as playing.
+bool any_watched_sound_playing(Game& game, const std::vector<int>& builtin);
 
 // Whether the voice that `handle` names plays; a paused one counts as playing.
 bool voice_playing(Game& game, double handle);

@@ -287,14 +287,29 @@ void AudioMixer::fill(float* out, int frames) {
         last_gain_ = volume_;
         // The device is now taking this block, so it hears the one a buffer before.
         const double count = static_cast<double>(handed_) - kBufferFrames;
-        const double predicted = clock_frame_ + (t - clock_time_) * kRate;
-        if (handed_ == 0 || std::fabs(count - predicted) > kResetFrames) clock_frame_ = count;
-        else clock_frame_ = predicted + (count - predicted) * kSlew;
-        clock_time_ = t;
+        lock_clock(t, count, frames);
         handed_ += static_cast<uint64_t>(frames);
     }
     for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     wake_.notify_one();
+}
+
+void AudioMixer::lock_clock(double t, double count, int frames) {
+    const double nominal = static_cast<double>(frames) / kRate;
+    if (clock_locked_ && std::fabs(t - clock_t1_) <= kResetPeriods * nominal) {
+        const double omega = 2 * M_PI * kClockBandwidthHz * nominal;
+        const double e = t - clock_t1_;
+        clock_t0_ = clock_t1_;
+        clock_t1_ += std::sqrt(2.0) * omega * e + clock_period_;
+        clock_period_ += omega * omega * e;
+    } else {
+        clock_locked_ = true;
+        clock_t0_ = t;
+        clock_period_ = nominal;
+        clock_t1_ = t + nominal;
+    }
+    clock_count_ = count;
+    clock_frames_ = frames;
 }
 
 // Between callbacks the clock runs on. A voice's position cannot pass what
@@ -302,8 +317,9 @@ void AudioMixer::fill(float* out, int frames) {
 // back-end that asks for two blocks at a time is followed without a stall.
 double AudioMixer::heard_frame() const {
     if (handed_ == 0) return -kBufferFrames;
-    double elapsed = std::max(0.0, now() - clock_time_);
-    double f = std::min(clock_frame_ + elapsed * kRate, static_cast<double>(handed_) + kBufferFrames);
+    const double span = std::max(clock_t1_ - clock_t0_, 1e-6);
+    double f = clock_count_ + (now() - clock_t0_) / span * clock_frames_;
+    f = std::min(f, static_cast<double>(handed_) + kBufferFrames);
     last_heard_ = std::max(last_heard_, f);
     return last_heard_;
 }

@@ -32,11 +32,13 @@ public:
     // reads this far ahead of the sample being heard, so a line step lands
     // on its cue instead of 1.5 frames behind it.
     static constexpr double kLead = 1.5 / 30.0;
-    // The heard clock runs on the monotonic clock between callbacks and is
-    // pulled this share of its error toward the device's count at each one...
-    static constexpr double kSlew = 0.05;
-    // ...unless the error passes this, when it is set to the count outright.
-    static constexpr int kResetFrames = 4 * kBufferFrames;
+    // The heard clock: the callbacks' moments pass through a second-order
+    // delay-locked loop of this bandwidth, and the clock runs on between
+    // its filtered moments, so late or bunched callbacks neither stall nor
+    // jump it and a device whose rate drifts from our clock is followed...
+    static constexpr double kClockBandwidthHz = 0.2;
+    // ...until a callback comes this many periods off the loop, when it starts anew.
+    static constexpr double kResetPeriods = 4;
 
     explicit AudioMixer(MixerOptions options = {});
     ~AudioMixer() override;
@@ -95,8 +97,13 @@ private:
     std::vector<VoicePtr> voices_;
     double volume_ = 1, last_gain_ = 1;
     uint64_t handed_ = 0;  // device frames handed over so far
-    double clock_frame_ = 0, clock_time_ = 0;  // the heard clock: frame at a moment
-    mutable double last_heard_ = 0;              // never read back in time
+    void lock_clock(double t, double count, int frames);  // under mu_
+    bool clock_locked_ = false;
+    double clock_t0_ = 0, clock_t1_ = 0;  // filtered moments of this callback and the next
+    double clock_period_ = 0;             // the loop's estimate of a callback period
+    double clock_count_ = 0;              // device frame heard at clock_t0_
+    int clock_frames_ = 0;                // frames heard from clock_t0_ to clock_t1_
+    mutable double last_heard_ = 0;       // never read back in time
     long underruns_ = 0;
     bool quit_ = false;
     std::thread decoder_;
