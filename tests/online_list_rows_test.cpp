@@ -21,10 +21,14 @@ TEST(OnlineListBuilder, BuildsThreeHundredRowsButtonThenLabel) {
     std::vector<double> buttons, labels;
     std::vector<char> order;
     for (Instance* i : d.game.instances()) {
-        if (i->is<ObjPlayV2>()) buttons.push_back(i->y), order.push_back('b');
-        if (i->is<Object28>()) labels.push_back(i->y), order.push_back('l');
-        if (i->is<ObjPlayV2>()) EXPECT_EQ(i->x, 725);
-        if (i->is<Object28>()) EXPECT_EQ(i->x, 425);
+        if (i->is<ObjPlayV2>()) {
+            buttons.push_back(i->y), order.push_back('b');
+            EXPECT_EQ(i->x, 725);
+        }
+        if (i->is<Object28>()) {
+            labels.push_back(i->y), order.push_back('l');
+            EXPECT_EQ(i->x, 425);
+        }
     }
     ASSERT_EQ(buttons.size(), 300u);
     ASSERT_EQ(labels.size(), 300u);
