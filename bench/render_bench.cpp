@@ -1,7 +1,7 @@
 // The render of one frame that draws 48 lines of lyric text, in the
 // window's renderer when SDL can make one here (a display, or SDL's
 // offscreen video driver), and in the software renderer on a surface that
-// the headless screenshot uses.
+// the headless screenshot uses, at the unit size and at twice it.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -50,17 +50,21 @@ void render_frames(benchmark::State& state, SDL_Renderer* sdl, int w, int h) {
     state.SetLabel(info.name);
 }
 
-void BM_Render48LinesSurface(benchmark::State& state) {
+void render_on_surface(benchmark::State& state, int w, int h) {
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 850, 500, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
     std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> sdl(SDL_CreateSoftwareRenderer(surface.get()),
                                                                       SDL_DestroyRenderer);
     if (!sdl) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    render_frames(state, sdl.get(), 850, 500);
+    render_frames(state, sdl.get(), w, h);
 }
+
+void BM_Render48LinesSurface(benchmark::State& state) { render_on_surface(state, 850, 500); }
+// Twice the unit size: glyphs rasterised at 58 px and more pixels to fill.
+void BM_Render48LinesSurface1700(benchmark::State& state) { render_on_surface(state, 1700, 1000); }
 
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_window_renderer = nullptr;
@@ -88,6 +92,10 @@ bool open_window() {
 int main(int argc, char** argv) {
     Fonts::shared();  // load the fonts outside the timing
     benchmark::RegisterBenchmark("BM_Render48LinesSurface", BM_Render48LinesSurface)
+        ->Arg(34)
+        ->Arg(10)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_Render48LinesSurface1700", BM_Render48LinesSurface1700)
         ->Arg(34)
         ->Arg(10)
         ->Unit(benchmark::kMicrosecond);

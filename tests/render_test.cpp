@@ -282,6 +282,38 @@ TEST_F(RenderTest, TextTakesColourAlphaAndScale) {
     EXPECT_LE(l2 - 10, 2 * w + 2);
 }
 
+// In a window twice the unit size a line keeps its unit layout, twice as
+// wide, and its glyphs are rasterised at twice the size: their soft edges
+// stay one pixel wide while their strokes double, so the share of partly
+// covered pixels halves (a stretched unit-size glyph keeps the same share).
+TEST_F(RenderTest, TextInALargerWindowIsRasterisedAtItsSize) {
+    for (int font : {0, 1, 5}) {
+        const std::string line = "Lagu Lama Terbaik 25";
+        DrawList list;
+        list.items.push_back(text(20, 100, line, font));
+        Image unit = shot(list), big = shot(list, 1700, 1000);
+        const int lh = static_cast<int>(Fonts::shared().line_height(font));
+        auto [f1, l1] = unit.ink_columns(100, 100 + lh);
+        auto [f2, l2] = big.ink_columns(200, 200 + 2 * lh);
+        ASSERT_GE(f1, 0);
+        EXPECT_NEAR(f2, 2 * f1, 2) << font;
+        EXPECT_NEAR(l2, 2 * l1, 3) << font;
+
+        auto soft_share = [](const Image& img, int y0, int y1) {
+            int soft = 0, solid = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = 0; x < img.w(); ++x) {
+                    const int v = img.at(x, y).r;
+                    soft += v > 40 && v <= 215;
+                    solid += v > 215;
+                }
+            return solid > 0 ? static_cast<double>(soft) / solid : 1e9;
+        };
+        const double s1 = soft_share(unit, 100, 100 + lh), s2 = soft_share(big, 200, 200 + 2 * lh);
+        EXPECT_LT(s2, 0.75 * s1) << font;
+    }
+}
+
 // Enough different glyphs to fill a first atlas page still all draw.
 TEST_F(RenderTest, ManyGlyphsSpillIntoFurtherPages) {
     DrawList list;

@@ -1,8 +1,11 @@
 // Shell roads that need the game in hand (the scripted ones are under
 // tests/roads/ and run in road_scripts_test.cpp).
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <SDL_image.h>
 
 #include "platform/sdl/shot.h"
 
@@ -11,6 +14,7 @@
 #include "shell/notice.h"
 #include "shell/obj_bg_bawah.h"
 #include "shell/obj_scroll.h"
+#include "shell/art.h"
 #include "shell/shell.h"
 #include "shell_support.h"
 
@@ -153,6 +157,72 @@ TEST(ShellShots, TheWaitNoticeAtItsBrightest) {
     std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : shell_test::options().storage;
     EXPECT_TRUE(write_shot(d.game.draw_list(), out / "notice.png"));
     EXPECT_GT(std::filesystem::file_size(out / "notice.png"), 1000u);
+}
+
+// A shot read back from its PNG.
+struct Picture {
+    explicit Picture(const std::filesystem::path& png) {
+        if (SDL_Surface* loaded = IMG_Load(png.string().c_str())) {
+            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() { SDL_FreeSurface(surface); }
+    std::array<int, 3> at(int x, int y) const {
+        const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+    SDL_Surface* surface = nullptr;
+};
+
+// The menu at twice the unit size, as a 1700 by 1000 window shows it. The
+// cards are painted at that size, so across each edge every pixel is the
+// unit-size shot's pixel there: backdrop, the card's light rim, its fill,
+// and no grey outline from stretching the unit-size image. Written beside
+// notice.png (docs/menu_1700.png).
+TEST(ShellShots, TheMenuAtTwiceItsSize) {
+    AppDriver d;
+    d.frames(80);
+    const char* dir = std::getenv("LIRIK_SHOT_DIR");
+    std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : shell_test::options().storage;
+    const std::filesystem::path unit_png = shell_test::options().storage / "menu_850.png", big_png = out / "menu_1700.png";
+    ASSERT_TRUE(write_shot(d.game.draw_list(), unit_png));
+    ASSERT_TRUE(write_shot(d.game.draw_list(), big_png, 1700, 1000));
+    Picture unit(unit_png), big(big_png);
+    ASSERT_NE(unit.surface, nullptr);
+    ASSERT_NE(big.surface, nullptr);
+    ASSERT_EQ(big.surface->w, 1700);
+    ASSERT_EQ(big.surface->h, 1000);
+
+    // The first row's card, away from its rounded corners.
+    const RowPlace card = row_place(1);
+    const int left = static_cast<int>(card.x), top = static_cast<int>(card.y);
+    const int right = left + art::kRowWidth - 1, bottom = top + art::kRowHeight - 1, corner = 20;
+    struct Edge {
+        const char* name;
+        int x0, y0, x1, y1;  // unit pixels across and along the edge, ends included
+    };
+    const Edge edges[] = {
+        {"top", left + corner, top - 2, right - corner, top + 2},
+        {"bottom", left + corner, bottom - 2, right - corner, bottom + 2},
+        {"left", left - 2, top + corner, left + 2, bottom - corner},
+        {"right", right - 2, top + corner, right + 2, bottom - corner},
+    };
+    for (const Edge& e : edges) {
+        int worst = 0;
+        for (int y = e.y0; y <= e.y1; ++y)
+            for (int x = e.x0; x <= e.x1; ++x) {
+                const auto want = unit.at(x, y);
+                for (int k = 0; k < 4; ++k) {
+                    const auto got = big.at(2 * x + k % 2, 2 * y + k / 2);
+                    for (int ch = 0; ch < 3; ++ch) worst = std::max(worst, std::abs(got[ch] - want[ch]));
+                }
+            }
+        EXPECT_LE(worst, 6) << e.name << " edge";
+    }
+    // Just inside the rim the card's fill, white at its top.
+    for (int x = left + corner; x <= right - corner; x += 50)
+        EXPECT_EQ(big.at(2 * x, 2 * top + 2), (std::array<int, 3>{255, 255, 255})) << x;
 }
 
 } // namespace

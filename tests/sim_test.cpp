@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/game.h"
 #include "sim/script.h"
@@ -88,12 +91,93 @@ TEST(Sim, BadScriptsStopWithTheLineNumber) {
         {"\n\ntap 10\n", "line 3: usage: tap X Y"},
         {"key space\n", "line 1: unknown key 'space'"},
         {"until room\n", "line 1: usage: until room NAME [max N]"},
+        {"tap nan 10\n", "line 1: not a number: 'nan'"},
+        {"press 10 inf\n", "line 1: not a number: 'inf'"},
+        {"move -infinity 10\n", "line 1: not a number: '-infinity'"},
+        {"move -1 10\n", "line 1: x outside the display (0 to 850): '-1'"},
+        {"tap 851 0\n", "line 1: x outside the display (0 to 850): '851'"},
+        {"press 0 500.5\n", "line 1: y outside the display (0 to 500): '500.5'"},
+        {"frames 9223372036854775807\n", "line 1: more frames than 2592000 (a day): '9223372036854775807'"},
+        {"frames 99999999999999999999\n", "line 1: more frames than 2592000 (a day): '99999999999999999999'"},
+        {"until room sim_end max 2592001\n", "line 1: more frames than 2592000 (a day): '2592001'"},
+        {"frames 2\r\njump 3\r\n", "line 2: unknown command 'jump'"},
+        {"frames 2\rjump 3\r", "line 2: unknown command 'jump'"},
+        {"frames 1\r\rjump\n", "line 3: unknown command 'jump'"},
+        {"fr\x01mes\x7f 2\n", "line 1: unknown command 'fr\\x01mes\\x7f'"},
+        {"frames 1\n\xEF\xBB\xBF" "frames 1\n", "line 2: unknown command '\\xef\\xbb\\xbfframes'"},  // a mark only leads the file
+        {"key " + std::string(50, 'q') + "\n", "line 1: unknown key '" + std::string(40, 'q') + "...' (back, k, down)"},
     };
     for (const auto& c : cases) {
         SimRun r = run(c.script);
         EXPECT_EQ(r.status, 2) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+TEST(Sim, AHugeJunkWordIsEchoedShort) {
+    SimRun r = run("frames 1\n" + std::string(10u << 20, 'z'));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "line 2: unknown command '" + std::string(40, 'z') + "...'\n");
+}
+
+TEST(Sim, AcceptsAByteOrderMarkAndAnyLineEnd) {
+    const char* scripts[] = {"\xEF\xBB\xBF" "frames 2\nstate\n", "\xEF\xBB\xBF" "frames 2\rstate\r", "frames 2\rstate",
+                             "\xEF\xBB\xBF" "frames 2\r\nstate\r\n", "frames 2\n\rstate"};
+    for (const char* script : scripts) {
+        SimRun r = run(script);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("state frame=2 "), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(run("").status, 0);
+    EXPECT_EQ(run("\xEF\xBB\xBF").status, 0);
+    EXPECT_EQ(run("\xEF").err, "line 1: unknown command '\\xef'\n");
+}
+
+// The command line: what a run needs is checked before it starts.
+TEST(SimCommandLine, RefusesWhatItCannotRun) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "lirik-simcli-XXXXXX").string();
+    const fs::path dir = mkdtemp(tmpl.data());
+    const fs::path script = dir / "road.sim", settings = dir / "settings.ini", plain = dir / "plain";
+    std::ofstream(script) << "frames 1\n";
+    std::ofstream(settings) << "[settings]\n";
+    std::ofstream(plain) << "x";
+    const std::string store = (dir / "store").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"all good", {"--storage", store, "--settings", settings, "--seed", "12", script}, 0, ""},
+        {"seed with letters", {"--seed", "12abc", script}, 2, "--seed needs a whole number, not '12abc'"},
+        {"negative seed", {"--seed", "-3", script}, 2, "--seed needs a whole number, not '-3'"},
+        {"storage under a file", {"--storage", (plain / "sub").string(), script}, 2, "cannot create the storage folder"},
+        {"storage not writable", {"--storage", "/proc/self", script}, 2, "cannot write in the storage folder /proc/self"},
+        {"settings missing", {"--settings", (dir / "none.ini").string(), script}, 2,
+         "cannot read the settings file " + (dir / "none.ini").string()},
+        {"settings a folder", {"--settings", dir.string(), script}, 2, "cannot read the settings file"},
+        {"script a folder", {"--storage", store, dir.string()}, 2, "not a regular file: " + dir.string()},
+        {"script missing", {"--storage", store, (dir / "none.sim").string()}, 2, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"lirik-sim"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        int status = sim::main(static_cast<int>(argv.size()), argv.data(), no_services, test_rooms);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, c.status) << c.name << ": " << err;
+        if (!c.message.empty()) {
+            EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(store));
+    for (const auto& e : fs::directory_iterator(store)) ADD_FAILURE() << "left in the storage folder: " << e.path();
+    fs::remove_all(dir);
 }
 
 TEST(Sim, UntilFailsClearlyWhenTheRoomNeverComes) {

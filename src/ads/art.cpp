@@ -40,11 +40,7 @@ void paint_answer(Canvas& c, int frame) {
 
 int add(const char* name, int w, int h, double yo, int frames, void (*paint)(Canvas&, int)) {
     const int cw = w + 2 * static_cast<int>(kMargin), ch = h + 2 * static_cast<int>(kMargin);
-    return Sprites::add(SpriteDef{name, cw, ch, cw / 2.0, kMargin + yo, frames, [cw, ch, paint](uint32_t* px, int f) {
-                                      Canvas c(px, cw, ch);
-                                      c.clear();
-                                      paint(c, f);
-                                  }});
+    return Sprites::add(SpriteDef::painted(name, cw, ch, cw / 2.0, kMargin + yo, frames, paint));
 }
 
 } // namespace

@@ -43,11 +43,7 @@ void paint_sprite9(Canvas& c) {
 
 int add(const char* name, void (*paint)(Canvas&)) {
     constexpr int w = kButtonWidth + 6, h = kButtonHeight + 4;
-    return Sprites::add(SpriteDef{name, w, h, 3, 1, 1, [paint](uint32_t* px, int) {
-                                      Canvas c(px, w, h);
-                                      c.clear();
-                                      paint(c);
-                                  }});
+    return Sprites::add(SpriteDef::painted(name, w, h, 3, 1, 1, [paint](Canvas& c, int) { paint(c); }));
 }
 
 } // namespace

@@ -77,24 +77,16 @@ void paint_card(Canvas& c) {
 } // namespace
 
 int row_button() {
-    static const int id = Sprites::add(SpriteDef{"spr_play_v2", kButtonWidth, kButtonHeight, 0, 0, 4,
-                                                 [](uint32_t* px, int frame) {
-                                                     Canvas c(px, kButtonWidth, kButtonHeight);
-                                                     c.clear();
-                                                     paint_frame(c, frame);
-                                                 }});
+    static const int id =
+        Sprites::add(SpriteDef::painted("spr_play_v2", kButtonWidth, kButtonHeight, 0, 0, 4, paint_frame));
     return id;
 }
 
 int label_card() {
     constexpr int w = shell::art::kRowWidth + 6, h = shell::art::kRowHeight + 4;
     // The card's left edge lines up with the built-in rows' cards.
-    static const int id = Sprites::add(SpriteDef{"spr_judul_online", w, h, kLabelX - shell::art::kRowX,
-                                                 kCardAboveLabel, 1, [](uint32_t* px, int) {
-                                                     Canvas c(px, w, h);
-                                                     c.clear();
-                                                     paint_card(c);
-                                                 }});
+    static const int id = Sprites::add(SpriteDef::painted("spr_judul_online", w, h, kLabelX - shell::art::kRowX,
+                                                          kCardAboveLabel, 1, [](Canvas& c, int) { paint_card(c); }));
     return id;
 }
 

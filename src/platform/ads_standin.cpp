@@ -151,7 +151,12 @@ void AdsStandin::draw(DrawList& out, int w, int h) const {
         double x = banner_moved_ ? banner_x_ : (w - kBannerWidth) / 2;
         double y = banner_moved_ ? banner_y_ : h - kBannerHeight;
         out.items.push_back(rect(x, y, kBannerWidth, kBannerHeight, kBannerColour));
-        out.items.push_back(text("Iklan", kSmallFont, x + kBannerWidth / 2, y + kBannerHeight / 2, kWhite));
+        // A badge at the left marks the strip as an ad, as the SDK's banners do.
+        const double badge_w = 56, badge_h = 24, bx = x + 10, by = y + (kBannerHeight - badge_h) / 2;
+        out.items.push_back(rect(bx, by, badge_w, badge_h, kProgress));
+        out.items.push_back(text("Iklan", kBadgeFont, bx + badge_w / 2, by + badge_h / 2, kBlack));
+        const double rest = bx + badge_w;
+        out.items.push_back(text("Contoh Banner", kBannerFont, (rest + x + kBannerWidth) / 2, y + kBannerHeight / 2, kWhite));
     }
     if (!covers_screen()) return;
     out.items.push_back(rect(0, 0, w, h, kPanel));

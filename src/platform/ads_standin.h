@@ -15,7 +15,7 @@ public:
     static constexpr int kRewardFrames = 5 * kRoomSpeed;  // 5 seconds
     static constexpr double kBannerWidth = 320, kBannerHeight = 50;
     static constexpr double kCloseSize = 44, kCloseMargin = 12;
-    static constexpr int kTitleFont = 5, kSmallFont = 4;
+    static constexpr int kTitleFont = 5, kSmallFont = 4, kBannerFont = 2, kBadgeFont = 3;
     static constexpr double kProgressWidth = 360, kProgressHeight = 6;
 
     void set_sink(EventSink* sink) override { sink_ = sink; }

@@ -58,10 +58,22 @@ void Canvas::clear() { std::fill(px_, px_ + static_cast<size_t>(w_) * h_, 0u); }
 
 void Canvas::fill(const Paint& p) {
     for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) blend(x, y, p.at(x + 0.5, y + 0.5), 1);
+        for (int x = 0; x < w_; ++x) put(x, y, p.at((x + 0.5) / s_, (y + 0.5) / s_), 1);
 }
 
 void Canvas::blend(int x, int y, Rgba c, float cov) {
+    if (s_ == 1) {
+        put(x, y, c, cov);
+        return;
+    }
+    // Neighbouring cells share no pixel and leave none out.
+    const int x0 = static_cast<int>(std::lround(x * s_)), x1 = static_cast<int>(std::lround((x + 1) * s_));
+    const int y0 = static_cast<int>(std::lround(y * s_)), y1 = static_cast<int>(std::lround((y + 1) * s_));
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) put(px, py, c, cov);
+}
+
+void Canvas::put(int x, int y, Rgba c, float cov) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
     float sa = c.a * cov;
     if (sa <= 0) return;
@@ -76,16 +88,17 @@ void Canvas::blend(int x, int y, Rgba c, float cov) {
 
 template <class Sdf>
 void Canvas::shape(double l, double t, double r, double b, const Paint& p, Sdf sdf, double soft) {
-    int x0 = std::max(0, static_cast<int>(std::floor(l - soft - 1)));
-    int y0 = std::max(0, static_cast<int>(std::floor(t - soft - 1)));
-    int x1 = std::min(w_, static_cast<int>(std::ceil(r + soft + 1)));
-    int y1 = std::min(h_, static_cast<int>(std::ceil(b + soft + 1)));
+    // The bounds and the distance are in units, the loop and the one pixel of soft edge in pixels.
+    int x0 = std::max(0, static_cast<int>(std::floor((l - soft) * s_ - 1)));
+    int y0 = std::max(0, static_cast<int>(std::floor((t - soft) * s_ - 1)));
+    int x1 = std::min(w_, static_cast<int>(std::ceil((r + soft) * s_ + 1)));
+    int y1 = std::min(h_, static_cast<int>(std::ceil((b + soft) * s_ + 1)));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            double cx = x + 0.5, cy = y + 0.5;
+            double cx = (x + 0.5) / s_, cy = (y + 0.5) / s_;
             double d = sdf(cx, cy);
-            float cov = soft > 0 ? soft_coverage(d, soft) : coverage(d);
-            if (cov > 0) blend(x, y, p.at(cx, cy), cov);
+            float cov = soft > 0 ? soft_coverage(d, soft) : coverage(d * s_);
+            if (cov > 0) put(x, y, p.at(cx, cy), cov);
         }
 }
 
@@ -179,7 +192,7 @@ void Canvas::rounded_triangle(const double* xy, double r, const Paint& p) {
 }
 
 void Canvas::wave(double base, double amp, double period, double phase, const Paint& p) {
-    shape(0, base - amp, w_, h_, p, [=](double px, double py) {
+    shape(0, base - amp, width(), height(), p, [=](double px, double py) {
         return base + amp * std::sin(2 * kPi * px / period + phase) - py;
     });
 }
@@ -198,13 +211,14 @@ void Canvas::note_icon(double x, double y, double s, const Paint& p) {
 
 bool Canvas::text(std::string_view utf8, bool bold, int size, double x, double cy, Rgba colour, bool centred) {
     // The glyphs' coverage as a mask; the painter blends it in the colour.
-    std::optional<Fonts::Mask> mask = Fonts::render_mask(utf8, bold, size);
+    const int pixel_size = s_ == 1 ? size : std::max(1, static_cast<int>(std::lround(size * s_)));
+    std::optional<Fonts::Mask> mask = Fonts::render_mask(utf8, bold, pixel_size);
     if (!mask) return false;
-    int ox = static_cast<int>(std::lround(centred ? x - mask->w / 2.0 : x));
-    int oy = static_cast<int>(std::lround(cy - mask->h / 2.0));
+    int ox = static_cast<int>(std::lround(centred ? x * s_ - mask->w / 2.0 : x * s_));
+    int oy = static_cast<int>(std::lround(cy * s_ - mask->h / 2.0));
     for (int y = 0; y < mask->h; ++y)
         for (int x = 0; x < mask->w; ++x)
-            blend(ox + x, oy + y, colour, mask->alpha[static_cast<size_t>(y) * mask->w + x] / 255.0f);
+            put(ox + x, oy + y, colour, mask->alpha[static_cast<size_t>(y) * mask->w + x] / 255.0f);
     return true;
 }
 

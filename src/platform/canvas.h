@@ -41,15 +41,19 @@ struct Paint {
     Rgba at(double x, double y) const;
 };
 
+// Shapes are given in units; a canvas of w by h pixels at a scale of s
+// pixels per unit is w / s by h / s units, so one painter paints a sprite
+// at any size with every edge at the target's own resolution.
 class Canvas {
 public:
-    Canvas(uint32_t* pixels, int w, int h) : px_(pixels), w_(w), h_(h) {}
-    int width() const { return w_; }
-    int height() const { return h_; }
+    Canvas(uint32_t* pixels, int w, int h, double scale = 1) : px_(pixels), w_(w), h_(h), s_(scale > 0 ? scale : 1) {}
+    double width() const { return w_ / s_; }  // units
+    double height() const { return h_ / s_; }
+    double scale() const { return s_; }
 
     void clear();
     void fill(const Paint& p);  // the whole canvas
-    // Blends one pixel with the given coverage (0..1).
+    // Blends the one-unit cell at (x, y) with the given coverage (0..1).
     void blend(int x, int y, Rgba c, float coverage);
 
     void rounded_rect(double x, double y, double w, double h, double r, const Paint& p);
@@ -69,17 +73,17 @@ public:
     // A band under the curve y = base + amp * sin(2 pi x / period + phase), down to the canvas bottom.
     void wave(double base, double amp, double period, double phase, const Paint& p);
 
-    // Blends colour_at(x, y), taken at each pixel's centre, over the whole canvas.
+    // Blends colour_at(x, y), taken at each pixel's centre (in units), over the whole canvas.
     template <class F>
     void wash(F&& colour_at) {
         for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) blend(x, y, colour_at(x + 0.5, y + 0.5), 1);
+            for (int x = 0; x < w_; ++x) put(x, y, colour_at((x + 0.5) / s_, (y + 0.5) / s_), 1);
     }
 
     // A beamed pair of eighth notes in a box of size s whose top-left is (x, y).
     void note_icon(double x, double y, double s, const Paint& p);
 
-    // Text in one of the DejaVu faces (bold or not) at a pixel size, centred on cx with its
+    // Text in one of the DejaVu faces (bold or not) at a size in units, centred on cx with its
     // vertical middle at cy; returns false when the font cannot be opened.
     bool text_centred(std::string_view utf8, bool bold, int size, double cx, double cy, Rgba colour) {
         return text(utf8, bold, size, cx, cy, colour, true);
@@ -90,12 +94,14 @@ public:
     }
 
 private:
+    void put(int px, int py, Rgba c, float coverage);  // one pixel
     bool text(std::string_view utf8, bool bold, int size, double x, double cy, Rgba colour, bool centred);
     template <class Sdf>
     void shape(double l, double t, double r, double b, const Paint& p, Sdf sdf, double soft = 0);
 
     uint32_t* px_;
-    int w_, h_;
+    int w_, h_;  // pixels
+    double s_;   // pixels per unit
 };
 
 } // namespace lirik::paint

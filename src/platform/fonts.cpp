@@ -41,14 +41,24 @@ TTF_Font* open_face(bool bold, int size) {
 const char* Fonts::file_of(int font) { return kSpecs[font].file; }
 int Fonts::size_of(int font) { return kSpecs[font].size; }
 
+TTF_Font* Fonts::open(int font, int pixel_size) {
+    if (font < 0 || font >= kFontCount || pixel_size <= 0) return nullptr;
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    std::string path = std::string(LIRIK_FONT_DIR) + "/" + kSpecs[font].file;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixel_size);
+    if (!f) return nullptr;
+    TTF_SetFontHinting(f, kSpecs[font].hinting ? TTF_HINTING_NORMAL : TTF_HINTING_NONE);
+    TTF_SetFontKerning(f, 0);
+    return f;
+}
+
 Fonts::Fonts() {
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
     for (int i = 0; i < kFontCount; ++i) {
-        std::string path = std::string(LIRIK_FONT_DIR) + "/" + kSpecs[i].file;
-        fonts_[i] = TTF_OpenFont(path.c_str(), kSpecs[i].size);
-        if (!fonts_[i]) throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
-        TTF_SetFontHinting(fonts_[i], kSpecs[i].hinting ? TTF_HINTING_NORMAL : TTF_HINTING_NONE);
-        TTF_SetFontKerning(fonts_[i], 0);
+        fonts_[i] = open(i, kSpecs[i].size);
+        if (!fonts_[i])
+            throw std::runtime_error(std::string("cannot open font ") + LIRIK_FONT_DIR + "/" + kSpecs[i].file + ": " +
+                                     TTF_GetError());
     }
 }
 

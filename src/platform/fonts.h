@@ -27,6 +27,9 @@ public:
     double width(int font, std::string_view utf8) const;  // unscaled, room units
     double line_height(int font) const;                   // the font's default line separation
     TTF_Font* ttf(int font) const;
+    // A new face of a font at another pixel size, set up as the font is;
+    // the caller closes it. Null when it cannot be opened.
+    static TTF_Font* open(int font, int pixel_size);
     static const char* file_of(int font);
     static int size_of(int font);
 

@@ -19,10 +19,8 @@ constexpr Rgba kWhite{1, 1, 1, 1};
 
 } // namespace
 
-void paint_pause_button(uint32_t* px, int frame) {
+void paint_pause_button(Canvas& cv, int frame) {
     const double c = kButtonSize / 2.0, r = c - 3;
-    Canvas cv(px, kButtonSize, kButtonSize);
-    cv.clear();
     // A soft shadow a little below the plate.
     cv.soft_circle(c, c + 1.5, r + 1.5, 2.5, Rgba{0, 0, 0, 0.35f});
     Paint plate = frame == 0 ? Paint::linear(Rgba{1, 1, 1, 0.22f}, Rgba{1, 1, 1, 0.10f}, 0, c - r, 0, c + r)
@@ -32,10 +30,8 @@ void paint_pause_button(uint32_t* px, int frame) {
     cv.ring(c, c, r, 1.5, Rgba{1, 1, 1, frame == 0 ? 0.35f : 0.45f});
 }
 
-void paint_pause_icon(uint32_t* px, int frame) {
+void paint_pause_icon(Canvas& cv, int frame) {
     const double c = kButtonSize / 2.0;
-    Canvas cv(px, kButtonSize, kButtonSize);
-    cv.clear();
     if (frame == 0) {
         // Two rounded bars: the song plays, a tap pauses it.
         cv.rounded_rect(c - 11, c - 12, 8, 24, 2.5, kWhite);
@@ -47,11 +43,9 @@ void paint_pause_icon(uint32_t* px, int frame) {
     }
 }
 
-void paint_song_backdrop(uint32_t* px, int /*frame*/) {
+void paint_song_backdrop(Canvas& cv, int /*frame*/) {
     const int w = static_cast<int>(kGuiWidth), h = static_cast<int>(kGuiHeight);
     const double band_top = kLyricTop - 10, band_bottom = kLyricTop + 44;  // the line now sung
-    Canvas cv(px, w, h);
-    cv.clear();
     cv.fill(Paint::linear(Rgba{0.05f, 0.06f, 0.14f, 1}, Rgba{0.11f, 0.06f, 0.18f, 1}, 0, 0, 0, h));
     // A broad glow above the centre lifts the page; the corners fall away.
     cv.wash([&](double x, double y) {
@@ -71,18 +65,18 @@ void paint_song_backdrop(uint32_t* px, int /*frame*/) {
 }
 
 int pause_button_sprite() {
-    static const int id = Sprites::add({"spr_pasu_ya", kButtonSize, kButtonSize, 0, 0, 2, paint_pause_button});
+    static const int id = Sprites::add(SpriteDef::painted("spr_pasu_ya", kButtonSize, kButtonSize, 0, 0, 2, paint_pause_button));
     return id;
 }
 
 int sprite5() {
-    static const int id = Sprites::add({"sprite5", kButtonSize, kButtonSize, 0, 0, 2, paint_pause_icon});
+    static const int id = Sprites::add(SpriteDef::painted("sprite5", kButtonSize, kButtonSize, 0, 0, 2, paint_pause_icon));
     return id;
 }
 
 int song_backdrop_sprite() {
-    static const int id = Sprites::add({"spr_song_backdrop", static_cast<int>(kGuiWidth), static_cast<int>(kGuiHeight),
-                                        0, 0, 1, paint_song_backdrop});
+    static const int id = Sprites::add(SpriteDef::painted("spr_song_backdrop", static_cast<int>(kGuiWidth),
+                                                          static_cast<int>(kGuiHeight), 0, 0, 1, paint_song_backdrop));
     return id;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The song room's art, painted by code: a dark backdrop behind the white
 // lyric, the round pause button and its icon.
-#include <cstdint>
+namespace lirik::paint {
+class Canvas;
+}
 
 namespace lirik::player {
 
@@ -15,9 +17,9 @@ int sprite5();
 // 850 by 500: night-blue gradient with a soft band behind the line being sung.
 int song_backdrop_sprite();
 
-// Painters, exposed for the art's own tests.
-void paint_pause_button(uint32_t* px, int frame);
-void paint_pause_icon(uint32_t* px, int frame);
-void paint_song_backdrop(uint32_t* px, int frame);
+// Painters, exposed for the art's own tests; each paints on a cleared canvas of its sprite's size.
+void paint_pause_button(paint::Canvas& cv, int frame);
+void paint_pause_icon(paint::Canvas& cv, int frame);
+void paint_song_backdrop(paint::Canvas& cv, int frame);
 
 } // namespace lirik::player

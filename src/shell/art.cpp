@@ -27,11 +27,7 @@ Rgba with_alpha(Rgba c, float a) {
 }
 
 int add(const char* name, int w, int h, double xo, double yo, void (*paint)(Canvas&)) {
-    return Sprites::add(SpriteDef{name, w, h, xo, yo, 1, [w, h, paint](uint32_t* px, int) {
-                                      Canvas c(px, w, h);
-                                      c.clear();
-                                      paint(c);
-                                  }});
+    return Sprites::add(SpriteDef::painted(name, w, h, xo, yo, 1, [paint](Canvas& c, int) { paint(c); }));
 }
 
 void paint_row_button(Canvas& c) {
@@ -49,10 +45,11 @@ void paint_row_button(Canvas& c) {
 
 void paint_bottom_bar(Canvas& c) {
     const double top = kBarHeight - 48;  // a soft shadow above the bar's body
-    for (int y = 0; y < top; ++y) {
-        float a = 0.07f * static_cast<float>(y + 1) / static_cast<float>(top);
-        for (int x = 0; x < c.width(); ++x) c.blend(x, y, hex(0x2A1B5C, a), 1);
-    }
+    c.wash([top](double, double y) {
+        // Deepest at the body: 0.07 on the row above it.
+        float a = y < top ? 0.07f * static_cast<float>(y + 0.5) / static_cast<float>(top) : 0.0f;
+        return hex(0x2A1B5C, a);
+    });
     c.rounded_rect(0, top, c.width(), kBarHeight - top, 0, Paint::linear(hex(0xFFFFFF), hex(0xF3F0FB), 0, top, 0, kBarHeight));
     c.rounded_rect(0, top, c.width(), 1, 0, hex(0xE2DCF0));
     // The app's name at the left; the banner takes the middle.
@@ -122,11 +119,8 @@ int toast(const std::string& notice, double text_width, int lines) {
     const double m = 4;
     int w = static_cast<int>(std::ceil(text_width)) + 48 + 2 * static_cast<int>(m);
     int h = static_cast<int>(std::ceil(lines * Fonts::shared().line_height(4) + 2 * kToastPad + 2 * m));
-    return Sprites::add(SpriteDef{"spr_toast_" + notice, w, h, w / 2.0, kToastPad + m, 1, [w, h](uint32_t* px, int) {
-                                      Canvas c(px, w, h);
-                                      c.clear();
-                                      paint_toast(c);
-                                  }});
+    return Sprites::add(
+        SpriteDef::painted("spr_toast_" + notice, w, h, w / 2.0, kToastPad + m, 1, [](Canvas& c, int) { paint_toast(c); }));
 }
 
 int row_button() {

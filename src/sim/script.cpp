@@ -1,13 +1,18 @@
 #include "sim/script.h"
 
+#include <unistd.h>
+
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <vector>
 
+#include "platform/gui.h"
 #include "platform/sdl/shot.h"
+#include "platform/storage.h"
 #include "sim/driver.h"
 
 namespace lirik::sim {
@@ -18,10 +23,39 @@ struct BadScript {
     std::string message;
 };
 
+// The most frames one command may run: a day at the room speed.
+constexpr long kMaxFrames = 24L * 60 * 60 * kRoomSpeed;
+// A bad word is echoed this far at most.
+constexpr size_t kShownChars = 40;
+
+// A word as an error echoes it: cut short, with what cannot be seen escaped.
+std::string shown(std::string_view word) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : word.substr(0, kShownChars)) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\r') out += "\\r";
+        else if (c < 0x20 || c >= 0x7f) out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        else out += static_cast<char>(c);
+    }
+    if (word.size() > kShownChars) out += "...";
+    return "'" + out + "'";
+}
+
 double number(const std::string& s) {
     double v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) throw BadScript{"not a number: '" + s + "'"};
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+        throw BadScript{"not a number: " + shown(s)};
+    return v;
+}
+
+// A point the finger can touch: on the display.
+double coordinate(const std::string& s, double size, const char* axis) {
+    double v = number(s);
+    if (v < 0 || v > size)
+        throw BadScript{std::string(axis) + " outside the display (0 to " + format_real(size) + "): " + shown(s)};
     return v;
 }
 
@@ -29,9 +63,57 @@ long whole(const std::string& s) {
     long v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < 0)
-        throw BadScript{"not a whole number: '" + s + "'"};
+        throw BadScript{"not a whole number: " + shown(s)};
     return v;
 }
+
+long frame_count(const std::string& s) {
+    long v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && r.ptr == s.data() + s.size() && v > kMaxFrames))
+        throw BadScript{"more frames than " + std::to_string(kMaxFrames) + " (a day): " + shown(s)};
+    return whole(s);
+}
+
+// The lines of a script, ended by LF, CR LF or CR alike, without a leading byte order mark.
+class Lines {
+public:
+    explicit Lines(std::istream& in) : in_(in) {
+        char bom[3] = {};
+        in_.read(bom, 3);
+        ahead_.assign(bom, static_cast<size_t>(in_.gcount()));
+        in_.clear(in_.rdstate() & ~std::ios::failbit);
+        if (ahead_ == "\xEF\xBB\xBF") ahead_.clear();
+    }
+    bool next(std::string& line) {
+        line.clear();
+        int c = get();
+        if (c == kEnd) return false;
+        for (; c != kEnd; c = get()) {
+            if (c == '\n') break;
+            if (c == '\r') {
+                if (peek() == '\n') get();
+                break;
+            }
+            line += static_cast<char>(c);
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kEnd = std::char_traits<char>::eof();
+    int get() {
+        if (at_ < ahead_.size()) return static_cast<unsigned char>(ahead_[at_++]);
+        return in_.get();
+    }
+    int peek() {
+        if (at_ < ahead_.size()) return static_cast<unsigned char>(ahead_[at_]);
+        return in_.peek();
+    }
+    std::istream& in_;
+    std::string ahead_;  // the first bytes, read to look for the mark
+    size_t at_ = 0;
+};
 
 void need(const std::vector<std::string>& w, size_t n, const char* usage) {
     if (w.size() != n) throw BadScript{std::string("usage: ") + usage};
@@ -89,22 +171,22 @@ const std::pair<const char*, Key> kKeys[] = {{"back", Key::Back}, {"k", Key::K},
 const Command kCommands[] = {
     {"frames", "frames N", 2,
      [](Context& c, const Words& w) {
-         c.input.frames(whole(w[1]));
+         c.input.frames(frame_count(w[1]));
          return true;
      }},
     {"press", "press X Y", 3,
      [](Context& c, const Words& w) {
-         c.input.press(number(w[1]), number(w[2]));
+         c.input.press(coordinate(w[1], kGuiWidth, "x"), coordinate(w[2], kGuiHeight, "y"));
          return true;
      }},
     {"move", "move X Y", 3,
      [](Context& c, const Words& w) {
-         c.input.move(number(w[1]), number(w[2]));
+         c.input.move(coordinate(w[1], kGuiWidth, "x"), coordinate(w[2], kGuiHeight, "y"));
          return true;
      }},
     {"tap", "tap X Y", 3,
      [](Context& c, const Words& w) {
-         c.input.tap(number(w[1]), number(w[2]));
+         c.input.tap(coordinate(w[1], kGuiWidth, "x"), coordinate(w[2], kGuiHeight, "y"));
          return true;
      }},
     {"release", "release", 1,
@@ -119,7 +201,7 @@ const Command kCommands[] = {
                  c.input.key(key);
                  return true;
              }
-         throw BadScript{"unknown key '" + w[1] + "' (back, k, down)"};
+         throw BadScript{"unknown key " + shown(w[1]) + " (back, k, down)"};
      }},
     {"network", "network up|down", 2,
      [](Context& c, const Words& w) {
@@ -150,7 +232,7 @@ const Command kCommands[] = {
      [](Context& c, const Words& w) {
          if (!(w.size() == 3 || (w.size() == 5 && w[3] == "max")) || w[1] != "room")
              throw BadScript{"usage: until room NAME [max N]"};
-         long max = w.size() == 5 ? whole(w[4]) : 20000;
+         long max = w.size() == 5 ? frame_count(w[4]) : 20000;
          for (long n = 0; c.game.room_name() != w[2]; ++n) {
              if (n >= max) {
                  c.err << "line " << c.line << ": room " << w[2] << " not reached after " << max << " frames (still in "
@@ -210,7 +292,8 @@ int run(std::istream& script, std::ostream& out, std::ostream& err, const Option
 
     std::string line;
     int lineno = 0;
-    while (std::getline(script, line)) {
+    Lines lines(script);
+    while (lines.next(line)) {
         ++lineno;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         Words w = words(line);
@@ -219,7 +302,7 @@ int run(std::istream& script, std::ostream& out, std::ostream& err, const Option
             const Command* cmd = nullptr;
             for (const Command& c : kCommands)
                 if (w[0] == c.name) cmd = &c;
-            if (!cmd) throw BadScript{"unknown command '" + w[0] + "'"};
+            if (!cmd) throw BadScript{"unknown command " + shown(w[0])};
             if (cmd->words != 0) need(w, cmd->words, cmd->usage);
             Context ctx{game, d, out, err, lineno};
             if (!cmd->run(ctx, w)) return 1;
@@ -255,22 +338,35 @@ int main(int argc, char** argv, const ServicesFactory& services, const RoomsFact
         } else if (a == "--seed") {
             auto v = value();
             uint64_t s = 0;
-            if (!v || std::from_chars(v->data(), v->data() + v->size(), s).ec != std::errc())
-                return usage("--seed needs a whole number");
+            if (!v) return usage("--seed needs a whole number");
+            auto r = std::from_chars(v->data(), v->data() + v->size(), s);
+            if (r.ec != std::errc() || r.ptr != v->data() + v->size())
+                return usage("--seed needs a whole number, not " + shown(*v));
             opt.seed = s;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
-            return usage("unknown option " + a);
+            return usage("unknown option " + shown(a));
         } else if (!file) {
             file = a;
         } else {
             return usage("one script at most");
         }
     }
-    if (opt.storage.empty()) opt.storage = std::filesystem::temp_directory_path() / "lirik-sim-storage";
+    namespace fs = std::filesystem;
+    if (opt.storage.empty()) opt.storage = fs::temp_directory_path() / "lirik-sim-storage";
+    // What a run cannot do without is checked before it starts, not found missing on the way.
     std::error_code ec;
-    std::filesystem::create_directories(opt.storage, ec);
+    fs::create_directories(opt.storage, ec);
+    if (!fs::is_directory(opt.storage, ec))
+        return usage("cannot create the storage folder " + opt.storage.string() + (ec ? ": " + ec.message() : ""));
+    Storage::TempFile probe = Storage::create_temporary(opt.storage, "lirik-sim", "tmp");
+    if (probe.fd < 0) return usage("cannot write in the storage folder " + opt.storage.string() + ": " + probe.error);
+    ::close(probe.fd);
+    fs::remove(probe.path, ec);
+    if (opt.settings && (!fs::is_regular_file(*opt.settings, ec) || !std::ifstream(*opt.settings)))
+        return usage("cannot read the settings file " + opt.settings->string());
     if (!file || *file == "-") return run(std::cin, std::cout, std::cerr, opt, services, rooms);
-    std::ifstream in(*file);
+    if (!fs::is_regular_file(*file, ec)) return usage("not a regular file: " + *file);
+    std::ifstream in(*file, std::ios::binary);
     if (!in) return usage("cannot read " + *file);
     return run(in, std::cout, std::cerr, opt, services, rooms);
 }

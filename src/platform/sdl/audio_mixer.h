@@ -14,7 +14,9 @@
 
 namespace lirik {
 
-inline constexpr int kDefaultDeviceBuffer = 1024;  // frames per callback
+// Frames per callback. 512 (11.6 ms) ran ten minutes on a loaded machine
+// without a late callback or an underrun (bench/soak_bench).
+inline constexpr int kDefaultDeviceBuffer = 512;
 
 struct MixerOptions {
     // false: no device is opened and the caller drives fill() (tests, benchmarks).

@@ -21,6 +21,9 @@ constexpr size_t kMaxCachedLines = 4096;
 // Advances are measured over a run of copies of the glyph, so their
 // fractions survive SDL_ttf's whole-pixel results.
 constexpr int kAdvanceRun = 32;
+// Glyph sizes kept beside the fonts' own before the glyphs are all dropped
+// (a window being resized passes through many sizes).
+constexpr size_t kMaxScaledFonts = 4 * kFontCount;
 
 uint8_t to_byte(double a) { return static_cast<uint8_t>(std::lround(std::clamp(a, 0.0, 1.0) * 255.0)); }
 
@@ -82,6 +85,24 @@ SDL_RendererFlip normalise(SDL_FRect& r) {
     return static_cast<SDL_RendererFlip>(flip);
 }
 
+// Gives the fully transparent pixels next to painted ones their
+// neighbour's colour: a filtered texture then blends an edge towards its
+// own colour, not towards black.
+void bleed_edges(uint32_t* px, int w, int h) {
+    auto opaque = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && (px[y * w + x] >> 24) != 0; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t& p = px[y * w + x];
+            if (p >> 24) continue;
+            const int nx[] = {x - 1, x + 1, x, x}, ny[] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k)
+                if (opaque(nx[k], ny[k])) {
+                    p = px[ny[k] * w + nx[k]] & 0x00ffffffu;
+                    break;
+                }
+        }
+}
+
 } // namespace
 
 Letterbox Letterbox::fit(int target_w, int target_h) {
@@ -103,6 +124,8 @@ struct Renderer::Transform {
     double sx = 1, sy = 1;  // target pixels per item unit
     double x(double v) const { return ox + (v - vx) * sx; }
     double y(double v) const { return oy + (v - vy) * sy; }
+    // Target pixels per unit that glyphs and sprites are made for.
+    double raster() const { return std::max(std::abs(sx), std::abs(sy)); }
 };
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
@@ -120,12 +143,22 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
 Renderer::~Renderer() { reset(); }
 
 void Renderer::reset() {
+    for (auto* list : {&sprites_, &scaled_sprites_}) {
+        for (auto& s : *list)
+            if (s.tex) SDL_DestroyTexture(s.tex);
+        list->clear();
+    }
+    reset_text();
+    for (auto& w : line_widths_) w.clear();
+}
+
+void Renderer::reset_text() {
     for (auto& p : pages_)
         if (p.tex) SDL_DestroyTexture(p.tex);
     pages_.clear();
-    for (auto& s : sprites_)
-        if (s.tex) SDL_DestroyTexture(s.tex);
-    sprites_.clear();
+    for (auto& [key, fc] : scaled_fonts_)
+        if (fc.owned && fc.ttf) TTF_CloseFont(fc.ttf);
+    scaled_fonts_.clear();
     for (auto& f : fonts_) f = FontCache{};
 }
 
@@ -179,46 +212,64 @@ void Renderer::draw_rect(const DrawItem& it, const Transform& t) {
 
 // ---- sprites
 
-Renderer::SpriteTex& Renderer::sprite_texture(int id) {
-    if (static_cast<size_t>(id) >= sprites_.size()) sprites_.resize(static_cast<size_t>(id) + 1);
-    SpriteTex& st = sprites_[static_cast<size_t>(id)];
-    if (st.tex || st.failed) return st;
-
-    const SpriteDef& def = Sprites::get(id);
-    const int w = std::max(1, def.width), h = std::max(1, def.height), n = std::max(1, def.frames);
+void Renderer::build_sprite(SpriteTex& st, const SpriteDef& def, double scale) {
+    st.scale = scale;
+    const int w = def.width_at(scale), h = def.height_at(scale), n = std::max(1, def.frames);
+    st.w = w;
+    st.h = h;
     // All frames in one texture, in rows when a single strip would be too wide.
     st.cols = std::clamp(max_tex_w_ / w, 1, n);
     const int rows = (n + st.cols - 1) / st.cols;
     if (w > max_tex_w_ || rows * h > max_tex_h_) {
-        std::fprintf(stderr, "sprite %s is too large for a texture\n", def.name.c_str());
+        if (scale == 1) std::fprintf(stderr, "sprite %s is too large for a texture\n", def.name.c_str());
         st.failed = true;
-        return st;
+        return;
     }
     st.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, st.cols * w, rows * h);
     if (!st.tex) {
         std::fprintf(stderr, "sprite %s: %s\n", def.name.c_str(), SDL_GetError());
         st.failed = true;
-        return st;
+        return;
     }
     SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(st.tex, SDL_ScaleModeLinear);
     for (int f = 0; f < n; ++f) {
         scratch_.assign(static_cast<size_t>(w) * h, 0);
-        if (def.paint) def.paint(scratch_.data(), f);
+        def.paint_at(scratch_.data(), f, scale);
+        if (scale != 1) bleed_edges(scratch_.data(), w, h);
         SDL_Rect dst{(f % st.cols) * w, (f / st.cols) * h, w, h};
         SDL_UpdateTexture(st.tex, &dst, scratch_.data(), w * 4);
     }
+}
+
+Renderer::SpriteTex& Renderer::sprite_texture(int id, double scale) {
+    const SpriteDef& def = Sprites::get(id);
+    const size_t i = static_cast<size_t>(id);
+    if (scale != 1 && def.scalable()) {
+        if (i >= scaled_sprites_.size()) scaled_sprites_.resize(i + 1);
+        SpriteTex& st = scaled_sprites_[i];
+        if (st.scale != scale) {
+            if (st.tex) SDL_DestroyTexture(st.tex);
+            st = SpriteTex{};
+            build_sprite(st, def, scale);
+        }
+        if (st.tex) return st;
+        // Too large at this scale: the unit-size image, stretched.
+    }
+    if (i >= sprites_.size()) sprites_.resize(i + 1);
+    SpriteTex& st = sprites_[i];
+    if (!st.tex && !st.failed) build_sprite(st, def, 1);
     return st;
 }
 
 void Renderer::draw_sprite(const DrawItem& it, const Transform& t) {
     if (it.sprite_id < 0 || it.sprite_id >= Sprites::count()) return;
-    SpriteTex& st = sprite_texture(it.sprite_id);
+    SpriteTex& st = sprite_texture(it.sprite_id, t.raster());
     if (!st.tex) return;
     const SpriteDef& def = Sprites::get(it.sprite_id);
     const int w = std::max(1, def.width), h = std::max(1, def.height), n = std::max(1, def.frames);
     const int f = ((it.frame % n) + n) % n;
-    const SDL_Rect src{(f % st.cols) * w, (f / st.cols) * h, w, h};
+    const SDL_Rect src{(f % st.cols) * st.w, (f / st.cols) * st.h, st.w, st.h};
     const double left = it.x - def.xorigin * it.xscale, top = it.y - def.yorigin * it.yscale;
     SDL_FRect dst{static_cast<float>(t.x(left)), static_cast<float>(t.y(top)),
                   static_cast<float>(w * it.xscale * t.sx), static_cast<float>(h * it.yscale * t.sy)};
@@ -265,10 +316,9 @@ bool Renderer::place_in_atlas(int w, int h, int& page, int& x, int& y) {
     return fits(pages_.back());
 }
 
-Renderer::Glyph Renderer::make_glyph(int font, uint32_t cp) {
+Renderer::Glyph Renderer::make_glyph(TTF_Font* f, uint32_t cp) {
     Glyph g;
     g.loaded = true;
-    TTF_Font* f = Fonts::shared().ttf(font);
     const std::string one = encode_utf8(cp);
     std::string run;
     for (int i = 0; i < kAdvanceRun; ++i) run += one;
@@ -313,15 +363,32 @@ Renderer::Glyph Renderer::make_glyph(int font, uint32_t cp) {
     return g;
 }
 
-const Renderer::Glyph& Renderer::glyph(int font, uint32_t cp) {
-    FontCache& fc = fonts_[static_cast<size_t>(font)];
+const Renderer::Glyph& Renderer::glyph(FontCache& fc, uint32_t cp) {
     Glyph& g = cp < 128 ? fc.ascii[cp] : fc.other[cp];
-    if (!g.loaded) g = make_glyph(font, cp);
+    if (!g.loaded) g = make_glyph(fc.ttf, cp);
     return g;
 }
 
+Renderer::FontCache& Renderer::font_cache(int font, int pixel_size) {
+    FontCache& unit = fonts_[static_cast<size_t>(font)];
+    if (!unit.ttf) unit.ttf = Fonts::shared().ttf(font);
+    if (pixel_size == Fonts::size_of(font)) return unit;
+    const int key = pixel_size * kFontCount + font;
+    if (auto it = scaled_fonts_.find(key); it != scaled_fonts_.end()) return it->second;
+    TTF_Font* f = Fonts::open(font, pixel_size);
+    if (!f) return unit;
+    if (scaled_fonts_.size() >= kMaxScaledFonts) {
+        reset_text();
+        fonts_[static_cast<size_t>(font)].ttf = Fonts::shared().ttf(font);
+    }
+    FontCache& fc = scaled_fonts_[key];
+    fc.ttf = f;
+    fc.owned = true;
+    return fc;
+}
+
 double Renderer::line_width(int font, const std::string& text) {
-    auto& cache = fonts_[static_cast<size_t>(font)].line_widths;
+    auto& cache = line_widths_[static_cast<size_t>(font)];
     if (auto it = cache.find(text); it != cache.end()) return it->second;
     if (cache.size() >= kMaxCachedLines) cache.clear();
     const double w = Fonts::shared().width(font, text);
@@ -335,14 +402,20 @@ void Renderer::draw_text(const DrawItem& it, const Transform& t) {
     // Lines of a long text that lie outside the view cost nothing.
     const double top = t.y(it.y), bottom = top + Fonts::shared().line_height(font) * it.yscale * t.sy;
     if (std::max(top, bottom) < clip_top_ || std::min(top, bottom) > clip_bottom_) return;
+    // Glyphs rasterised at the size they are shown at; k turns their pixels into units.
+    const int unit_size = Fonts::size_of(font);
+    const double raster = t.raster();
+    const int pixel_size = raster == 1 ? unit_size : std::max(1, static_cast<int>(std::lround(unit_size * raster)));
+    FontCache& fc = font_cache(font, pixel_size);
+    const double k = fc.owned ? static_cast<double>(unit_size) / pixel_size : 1.0;
     line_.clear();
     double pen = 0, left = 0, right = 0;
     for (size_t i = 0; i < it.text.size();) {
-        const Glyph& g = glyph(font, next_code_point(it.text, i));
+        const Glyph& g = glyph(fc, next_code_point(it.text, i));
         line_.push_back(&g);
-        left = std::min(left, pen + g.minx);
-        right = std::max(right, pen + g.maxx);
-        pen += g.advance;
+        left = std::min(left, pen + g.minx * k);
+        right = std::max(right, pen + g.maxx * k);
+        pen += g.advance * k;
     }
     // SDL_ttf measures a line from its leftmost ink (when that reaches left
     // of the pen) to its rightmost ink or pen end, and the layout uses that
@@ -362,9 +435,9 @@ void Renderer::draw_text(const DrawItem& it, const Transform& t) {
     for (const Glyph* g : line_) {
         if (g->page >= 0) {
             const SDL_Rect src{g->sx, g->sy, g->w, g->h};
-            SDL_FRect dst{static_cast<float>(std::round(x0 + (pen * fit + g->xoff) * kx)),
-                          static_cast<float>(std::round(y0 + g->yoff * ky)),
-                          static_cast<float>(g->w * kx), static_cast<float>(g->h * ky)};
+            SDL_FRect dst{static_cast<float>(std::round(x0 + (pen * fit + g->xoff * k) * kx)),
+                          static_cast<float>(std::round(y0 + g->yoff * k * ky)),
+                          static_cast<float>(g->w * k * kx), static_cast<float>(g->h * k * ky)};
             const SDL_RendererFlip flip = normalise(dst);
             SDL_Texture* tex = pages_[static_cast<size_t>(g->page)].tex;
             if (flip == SDL_FLIP_NONE)
@@ -372,7 +445,7 @@ void Renderer::draw_text(const DrawItem& it, const Transform& t) {
             else
                 SDL_RenderCopyExF(sdl_, tex, &src, &dst, 0, nullptr, flip);
         }
-        pen += g->advance;
+        pen += g->advance * k;
     }
 }
 
