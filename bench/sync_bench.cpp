@@ -1,13 +1,17 @@
-// Lyric sync: plays built-in songs in the song room of the real app (the
-// window loop, the real mixer) on SDL's "disk" audio driver, which writes
-// what the device would play into a pipe we read. For each time mark it
-// compares when the mark's cue is heard with when the frame that shows the
-// mark's line step was drawn.
+// Lyric sync: plays songs in the song room of the real app (the window
+// loop, the real mixer) on SDL's "disk" audio driver, which writes what the
+// device would play into a pipe we read. For each time mark it compares
+// when the mark's cue is heard with when the frame that shows the mark's
+// line step was drawn. BM_LyricSync plays built-in songs; BM_LyricSyncOnline
+// plays online songs of the sample catalogue, as the song room serves a
+// downloaded song: its stream, the timing table loaded from its file.
 //
 //   sync_bench [benchmark options]
-//   LIRIK_SYNC_ROWS  menu rows of the songs, e.g. "16,3,8" (default: the three
-//                    songs that reach their marks soonest)
-//   LIRIK_SYNC_MARKS marks to measure per song (default 34; a song runs until the last)
+//   LIRIK_SYNC_ROWS   menu rows of the songs, e.g. "16,3,8" (default: the three
+//                     songs that reach their marks soonest)
+//   LIRIK_SYNC_MARKS  marks to measure per song (default 34; a song runs until the last)
+//   LIRIK_SYNC_ONLINE online song numbers of the sample, e.g. "3,101,201" (default: the
+//                     first released song of 1-100, of 101-200 and of 201-300), all marks of each
 //
 // A cue is heard when the device was handed it (reads of the pipe that
 // arrive within 2 ms of each other are one hand-over: the driver's writes
@@ -35,12 +39,18 @@
 #include <vector>
 
 #include "app/services.h"
-#include "platform/sdl/audio_mixer.h"
 #include "content/songs.h"
+#include "online_list/shared_values.h"
+#include "online_player/online_player.h"
+#include "platform/audio_base.h"
 #include "platform/game.h"
+#include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/storage.h"
 #include "player/lyric_object.h"
 #include "player/player.h"
+#include "shell/shared_values.h"
+#include "timing/timing.h"
 
 using namespace lirik;
 using Clock = std::chrono::steady_clock;
@@ -150,18 +160,24 @@ struct Probe : Instance {
     bool quit_sent_ = false;
 };
 
+// The numbers of a list like "16,3,8".
+std::vector<int> numbers(const std::string& list) {
+    std::vector<int> out;
+    for (size_t at = 0; at < list.size();) {
+        size_t comma = list.find(',', at);
+        if (comma == std::string::npos) comma = list.size();
+        out.push_back(std::atoi(list.substr(at, comma - at).c_str()));
+        at = comma + 1;
+    }
+    return out;
+}
+
 // The rows named in LIRIK_SYNC_ROWS, or the three songs with `marks`
 // marks or more whose first `marks` end soonest, so the run stays short.
 std::vector<int> rows_to_measure(int marks) {
     std::vector<int> rows;
     if (const char* v = std::getenv("LIRIK_SYNC_ROWS"); v && *v) {
-        std::string list = v;
-        for (size_t at = 0; at < list.size();) {
-            size_t comma = list.find(',', at);
-            if (comma == std::string::npos) comma = list.size();
-            rows.push_back(std::clamp(std::atoi(list.substr(at, comma - at).c_str()), 1, 25));
-            at = comma + 1;
-        }
+        for (int row : numbers(v)) rows.push_back(std::clamp(row, 1, 25));
         return rows;
     }
     std::vector<std::pair<double, int>> by_end;
@@ -172,10 +188,18 @@ std::vector<int> rows_to_measure(int marks) {
     return rows;
 }
 
+// One song to play: its marks in seconds, the song room's objects, and
+// what is set before the room starts.
+struct Run {
+    std::vector<double> marks;
+    std::vector<Placement> placements;
+    std::function<void(Game&)> before;
+};
+
 // Plays one song and appends the skew of each of its first `wanted` marks.
 // False (with the reason) when the run cannot be measured.
-bool measure_song(const content::Song& song, int wanted, const std::filesystem::path& dir,
-                  const std::string& fifo, std::vector<double>& skews, long& frames_late, std::string& why) {
+bool measure(const Run& song, int wanted, const std::filesystem::path& dir, const std::string& fifo,
+             std::vector<double>& skews, long& frames_late, std::string& why) {
 
     {
         DeviceTap tap;
@@ -187,7 +211,7 @@ bool measure_song(const content::Song& song, int wanted, const std::filesystem::
             RoomDef room;
             room.name = "room3";
             room.height = player::kSongRoomHeight;
-            room.instances = player::song_room_placements();
+            room.instances = song.placements;
             room.instances.push_back({&kind_of<Probe>(), 0, 0, {}});
             game.add_room(std::move(room));
             for (const char* name : {"room_menu", "room_load_ads5"}) {
@@ -195,7 +219,7 @@ bool measure_song(const content::Song& song, int wanted, const std::filesystem::
                 r.name = name;
                 game.add_room(std::move(r));
             }
-            game.global()[song.flag] = true;
+            song.before(game);
             Probe::t0 = t0;
             Probe::shown.clear();
             Probe::marks_wanted = wanted;
@@ -237,6 +261,61 @@ bool measure_song(const content::Song& song, int wanted, const std::filesystem::
     return true;
 }
 
+bool measure_song(const content::Song& song, int wanted, const std::filesystem::path& dir,
+                  const std::string& fifo, std::vector<double>& skews, long& frames_late, std::string& why) {
+    Run run{song.marks, player::song_room_placements(), [&](Game& game) { game.global()[song.flag] = true; }};
+    return measure(run, wanted, dir, fifo, skews, frames_late, why);
+}
+
+// Online song n of the sample catalogue, as the song room serves it after
+// the download and the play tap: its two files in the storage folder, its
+// flags, its stream and its lyric; the loader reads the table in the room.
+// Its marks are the table's up to the song's end (the spare keys lie past it).
+bool measure_online(int n, const std::filesystem::path& dir, const std::string& fifo, std::vector<double>& skews,
+                    long& frames_late, std::string& why) {
+    const std::filesystem::path sample = LIRIK_CATALOGUE_SAMPLE_DIR;
+    const std::string audio = "song" + std::to_string(n) + ".ogg", table = "algoritma" + std::to_string(n) + ".ini";
+    Storage storage(dir / "storage");
+    std::error_code ec;
+    for (const std::string& f : {audio, table})
+        std::filesystem::copy_file(sample / f, storage.path_of(f), std::filesystem::copy_options::overwrite_existing, ec);
+    const std::optional<double> length = ogg_length(storage.path_of(audio));
+    if (ec || !length) {
+        why = "no " + audio + " in the sample (build the catalogue_sample target)";
+        return false;
+    }
+    Run run;
+    {
+        Ini t(storage, table);
+        for (int k = 1; k <= shared::kTimeMarks; ++k) {
+            double m = t.read_real("global", "global." + shared::algoritma_n(k), 0);
+            if (m >= *length) break;
+            run.marks.push_back(m);
+        }
+    }
+    std::string lyric;
+    {
+        Ini texts(sample / "global text.ini");
+        lyric = texts.read_string("global", "global." + shared::tex_n(n), "link");
+    }
+    for (auto part : {timing::song_room_placements(), player::song_room_placements(),
+                      online_player::song_room_placements()})
+        run.placements.insert(run.placements.end(), part.begin(), part.end());
+    run.before = [&](Game& game) {
+        SharedState& g = game.global();
+        g.set(shared::ol_n(n), true);
+        g.set(shared::versi3, true);
+        g.set(shared::dataada, false);
+        g.set(shared::song_n(n), game.audio().create_stream(game.storage().path_of(audio)));
+        g.set(shared::tex_n(n), lyric);
+    };
+    if (run.marks.empty()) {
+        why = table + " holds no mark";
+        return false;
+    }
+    return measure(run, static_cast<int>(run.marks.size()), dir, fifo, skews, frames_late, why);
+}
+
 double quantile(const std::vector<double>& sorted, double q) {
     double at = q * static_cast<double>(sorted.size() - 1);
     size_t i = static_cast<size_t>(at);
@@ -244,30 +323,19 @@ double quantile(const std::vector<double>& sorted, double q) {
     return sorted[i] + (sorted[i + 1] - sorted[i]) * (at - static_cast<double>(i));
 }
 
-void BM_LyricSync(benchmark::State& state) {
-    const int marks = std::max(1, env_int("LIRIK_SYNC_MARKS", 34));
+// The run's folder and the device's pipe; SDL set to write the device there.
+std::filesystem::path prepare_device(std::string& fifo) {
     const auto dir = std::filesystem::temp_directory_path() / ("lirik_sync_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string fifo = (dir / "device.raw").string();
+    fifo = (dir / "device.raw").string();
     ::mkfifo(fifo.c_str(), 0600);
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy", 1);
+    return dir;
+}
 
-    std::vector<double> skews;
-    long frames_late = 0;
-    for (auto _ : state) {
-        for (int row : rows_to_measure(marks)) {
-            const content::Song& song = content::songs()[static_cast<size_t>(row - 1)];
-            const int wanted = std::min(marks, static_cast<int>(song.marks.size()));
-            std::string why;
-            if (!measure_song(song, wanted, dir, fifo, skews, frames_late, why)) {
-                state.SkipWithError(("row " + std::to_string(row) + ": " + why).c_str());
-                break;
-            }
-        }
-    }
-    std::filesystem::remove_all(dir);
+void report(benchmark::State& state, const std::vector<double>& skews, long frames_late) {
     if (skews.empty()) return;
     std::vector<double> sorted = skews;
     std::sort(sorted.begin(), sorted.end());
@@ -283,8 +351,66 @@ void BM_LyricSync(benchmark::State& state) {
     state.counters["worst_frames"] = static_cast<double>(frames_late);
 }
 
+void BM_LyricSync(benchmark::State& state) {
+    const int marks = std::max(1, env_int("LIRIK_SYNC_MARKS", 34));
+    std::string fifo;
+    const auto dir = prepare_device(fifo);
+
+    std::vector<double> skews;
+    long frames_late = 0;
+    for (auto _ : state) {
+        for (int row : rows_to_measure(marks)) {
+            const content::Song& song = content::songs()[static_cast<size_t>(row - 1)];
+            const int wanted = std::min(marks, static_cast<int>(song.marks.size()));
+            std::string why;
+            if (!measure_song(song, wanted, dir, fifo, skews, frames_late, why)) {
+                state.SkipWithError(("row " + std::to_string(row) + ": " + why).c_str());
+                break;
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
+    report(state, skews, frames_late);
+}
+
+// The online songs named in LIRIK_SYNC_ONLINE, or the first released song
+// of each hundred of the sample.
+std::vector<int> online_songs_to_measure() {
+    if (const char* v = std::getenv("LIRIK_SYNC_ONLINE"); v && *v) return numbers(v);
+    std::vector<int> out;
+    Ini titles(std::filesystem::path(LIRIK_CATALOGUE_SAMPLE_DIR) / "global judul.ini");
+    for (int first = 1; first <= shared::kOnlineSongs; first += 100)
+        for (int n = first; n < first + 100; ++n)
+            if (titles.read_string("global", "global." + shared::judul_n(n), "") != online_list::kNotReleased) {
+                out.push_back(n);
+                break;
+            }
+    return out;
+}
+
+void BM_LyricSyncOnline(benchmark::State& state) {
+    const std::vector<int> songs = online_songs_to_measure();
+    std::string fifo;
+    const auto dir = prepare_device(fifo);
+
+    std::vector<double> skews;
+    long frames_late = 0;
+    for (auto _ : state) {
+        for (int n : songs) {
+            std::string why;
+            if (!measure_online(n, dir, fifo, skews, frames_late, why)) {
+                state.SkipWithError(("online song " + std::to_string(n) + ": " + why).c_str());
+                break;
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
+    report(state, skews, frames_late);
+}
+
 } // namespace
 
 BENCHMARK(BM_LyricSync)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_LyricSyncOnline)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK_MAIN();
