@@ -1,7 +1,9 @@
 // Roads through the app's own rooms: every lirik-sim script under
 // tests/roads/ runs headless. In a script, a line "#> TEXT" expects an
 // output line containing TEXT after the previous match, a line "#! TEXT"
-// forbids any such line, and each `shot` must leave an image behind.
+// forbids any such line, and each `shot` must leave an image behind. A line
+// "#serve sample" serves the built sample catalogue on a loopback port of
+// the road's own, and the road's settings link there.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "catalogue_support.h"
 #include "sim/app_run.h"
 
 using namespace lirik;
@@ -33,8 +36,10 @@ TEST_P(Road, OutputMeetsTheScriptsExpectations) {
     script << file.rdbuf();
 
     std::vector<std::string> expect, forbid, shots;
+    bool serve = false;
     std::istringstream lines(script.str());
     for (std::string l; std::getline(lines, l);) {
+        if (l == "#serve sample") serve = true;
         if (l.rfind("#> ", 0) == 0) expect.push_back(l.substr(3));
         if (l.rfind("#! ", 0) == 0) forbid.push_back(l.substr(3));
         if (l.rfind("shot ", 0) == 0) shots.push_back(l.substr(5));
@@ -52,9 +57,26 @@ TEST_P(Road, OutputMeetsTheScriptsExpectations) {
         ~Cleanup() {
             std::error_code ec;
             std::filesystem::remove_all(dir, ec);
+            std::filesystem::remove(dir.parent_path() / (dir.filename().string() + ".ini"), ec);
         }
     } cleanup{opt.storage};
     opt.seed = 11;
+    // Never the default port: other runs may serve a catalogue there.
+    std::unique_ptr<lirik::testing::LoopbackServer> server;
+    if (serve) {
+        if (!std::filesystem::exists(catalogue_test::sample_dir() / "global judul.ini"))
+            GTEST_SKIP() << "the sample catalogue is not built";
+        server = std::make_unique<lirik::testing::LoopbackServer>(std::map<std::string, lirik::testing::Route>{});
+        catalogue_test::serve_sample(*server);
+        const std::filesystem::path settings = opt.storage.parent_path() / (opt.storage.filename().string() + ".ini");
+        std::ofstream s(settings);
+        s << "[settings]\n";
+        for (const auto& [key, remote] : {std::pair{"link_judul", "global judul.ini"}, {"link_link", "global link.ini"},
+                                          {"link_text", "global text.ini"},
+                                          {"link_algoritma", "global link algoritma.ini"}, {"link_info", "info.ini"}})
+            s << key << "=" << server->url(catalogue_test::url_path(remote) + "?dl=1") << "\n";
+        opt.settings = settings;
+    }
     // Shots go to docs/ of the folder the script runs in: a scratch one here.
     const std::filesystem::path scratch = opt.storage / "run";
     std::filesystem::create_directories(scratch / "docs");
