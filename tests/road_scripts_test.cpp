@@ -61,22 +61,25 @@ TEST_P(Road, OutputMeetsTheScriptsExpectations) {
         }
     } cleanup{opt.storage};
     opt.seed = 11;
-    // Never the default port: other runs may serve a catalogue there.
+    // Never the default port, where someone may serve a catalogue: the
+    // links go to the road's own server, or nowhere.
     std::unique_ptr<lirik::testing::LoopbackServer> server;
     if (serve) {
         if (!std::filesystem::exists(catalogue_test::sample_dir() / "global judul.ini"))
             GTEST_SKIP() << "the sample catalogue is not built";
         server = std::make_unique<lirik::testing::LoopbackServer>(std::map<std::string, lirik::testing::Route>{});
         catalogue_test::serve_sample(*server);
-        const std::filesystem::path settings = opt.storage.parent_path() / (opt.storage.filename().string() + ".ini");
-        std::ofstream s(settings);
-        s << "[settings]\n";
-        for (const auto& [key, remote] : {std::pair{"link_judul", "global judul.ini"}, {"link_link", "global link.ini"},
-                                          {"link_text", "global text.ini"},
-                                          {"link_algoritma", "global link algoritma.ini"}, {"link_info", "info.ini"}})
-            s << key << "=" << server->url(catalogue_test::url_path(remote) + "?dl=1") << "\n";
-        opt.settings = settings;
     }
+    const std::filesystem::path settings = opt.storage.parent_path() / (opt.storage.filename().string() + ".ini");
+    std::ofstream s(settings);
+    s << "[settings]\n";
+    for (const auto& [key, remote] : {std::pair{"link_judul", "global judul.ini"}, {"link_link", "global link.ini"},
+                                      {"link_text", "global text.ini"}, {"link_algoritma", "global link algoritma.ini"},
+                                      {"link_info", "info.ini"}})
+        s << key << "="
+          << (server ? server->url(catalogue_test::url_path(remote) + "?dl=1") : "http://127.0.0.1:9/none?dl=1") << "\n";
+    s.close();
+    opt.settings = settings;
     // Shots go to docs/ of the folder the script runs in: a scratch one here.
     const std::filesystem::path scratch = opt.storage / "run";
     std::filesystem::create_directories(scratch / "docs");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,23 @@ inline sim::Options options() {
     return opt;
 }
 
-// A test's storage folder, removed when the test's game has ended.
+// A test's storage folder, removed when the test's game has ended; and
+// settings whose catalogue links go nowhere, so that the menu's fetches
+// never reach a catalogue someone serves on the default port.
 struct Scratch {
     sim::Options opt = options();
+    Scratch() {
+        const std::filesystem::path settings = opt.storage.string() + ".ini";
+        std::ofstream s(settings);
+        s << "[settings]\n";
+        for (const char* key : {"link_judul", "link_link", "link_text", "link_algoritma", "link_info"})
+            s << key << "=http://127.0.0.1:9/none?dl=1\n";
+        opt.settings = settings;
+    }
     ~Scratch() {
         std::error_code ec;
         std::filesystem::remove_all(opt.storage, ec);
+        std::filesystem::remove(*opt.settings, ec);
     }
 };
 
