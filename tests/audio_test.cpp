@@ -515,15 +515,16 @@ TEST_F(MixerTest, MonoAssetsAt22050AreResampledAndEndOnTime) {
 TEST_F(MixerTest, TheEndIsReportedOnceItHasBeenHeard) {
     int tone = d.mixer.add_asset("short", files().short_tone);
     d.mixer.play(tone, 0, false);
-    // 0.2 s is a little under 9 blocks; the last sample is heard a buffer later.
+    // The blocks that hold 0.2 s, then its last sample is heard a buffer later.
+    const int holding = static_cast<int>(std::ceil(0.2 / kBlockSeconds));
     int blocks = 0;
-    while (d.mixer.is_playing(tone) && blocks < 50) {
+    while (d.mixer.is_playing(tone) && blocks < 100) {
         d.block();
         d.mixer.end_frame();
         ++blocks;
     }
-    EXPECT_GE(blocks, 10);
-    EXPECT_LE(blocks, 11);
+    EXPECT_GE(blocks, holding + 1);
+    EXPECT_LE(blocks, holding + 2);
 }
 
 TEST_F(MixerTest, AnAssetPlaysNextFromThePositionSet) {

@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/storage.h"
 #include "shell/notice.h"
+#include "shell/shared_values.h"
 #include "shell/obj_instance_active.h"
 #include "shell/obj_scroll.h"
 
@@ -20,10 +21,14 @@ TEST(OnlineListBuilder, BuildsThreeHundredRowsButtonThenLabel) {
     std::vector<double> buttons, labels;
     std::vector<char> order;
     for (Instance* i : d.game.instances()) {
-        if (i->is<ObjPlayV2>()) buttons.push_back(i->y), order.push_back('b');
-        if (i->is<Object28>()) labels.push_back(i->y), order.push_back('l');
-        if (i->is<ObjPlayV2>()) EXPECT_EQ(i->x, 725);
-        if (i->is<Object28>()) EXPECT_EQ(i->x, 425);
+        if (i->is<ObjPlayV2>()) {
+            buttons.push_back(i->y), order.push_back('b');
+            EXPECT_EQ(i->x, 725);
+        }
+        if (i->is<Object28>()) {
+            labels.push_back(i->y), order.push_back('l');
+            EXPECT_EQ(i->x, 425);
+        }
     }
     ASSERT_EQ(buttons.size(), 300u);
     ASSERT_EQ(labels.size(), 300u);
@@ -277,6 +282,73 @@ TEST(OnlineListFigure, IsDrawnOverTheDownloadingRowUntilItCompletes) {
     EXPECT_TRUE(d.texts("42").empty());
     EXPECT_TRUE(d.texts("100").empty());
     EXPECT_EQ(d.row(4)->size, 1000);  // kept, but no longer drawn
+}
+
+// --- the HTTP event, on a fake service
+
+struct Downloading {
+    MenuDriver d;
+    FakeHttp& http = d.fake_http();
+    Downloading() {
+        d.catalogue({{4, {"Lagu Empat", "http://x/a", "http://x/b"}}});
+        d.show(4);
+        d.tap_row(4);
+        d.frames(1);
+    }
+    double audio() const { return http.gets.at(0).id; }
+    double table() const { return http.gets.at(1).id; }
+};
+
+TEST(OnlineListHttp, OtherRequestsAndOtherStatusesChangeNothing) {
+    Downloading t;
+    t.d.http_event(t.table() + 10, 0);  // no row's request
+    t.d.http_event(t.audio(), 2);       // a status no rule handles
+    t.d.frames(2);
+    EXPECT_EQ(t.d.state(4), RowState::Downloading);
+    EXPECT_EQ(t.d.busy(), 1);
+    EXPECT_EQ(t.d.count_notice("obj_show_message"), 0);
+}
+
+TEST(OnlineListHttp, DownloadedOnlyOnceBothFilesAreWhole) {
+    for (bool audio_first : {true, false}) {
+        Downloading t;
+        t.d.http_event(audio_first ? t.audio() : t.table(), 0);
+        t.d.frames(2);
+        EXPECT_EQ(t.d.state(4), RowState::Downloading);
+        EXPECT_EQ(t.d.count_notice("obj_show_message"), 0);
+        // No progress event before: no figure was ever drawn, and none is now.
+        t.d.http_event(audio_first ? t.table() : t.audio(), 0);
+        t.d.frames(1);
+        EXPECT_EQ(t.d.state(4), RowState::Downloaded);
+        EXPECT_EQ(t.d.count_notice("obj_show_message"), 1);
+        EXPECT_EQ(t.d.busy(), 0);
+        EXPECT_EQ(t.d.game.global().get(shared::bisadownload100).real(), 1);
+    }
+}
+
+TEST(OnlineListHttp, AFailureOfEitherRequestUndoesTheDownload) {
+    for (bool audio_fails : {true, false}) {
+        Downloading t;
+        t.d.write_file(audio_file(4), "part");
+        t.d.http_event(t.audio(), 1, 1000, 300);
+        t.d.http_event(audio_fails ? t.audio() : t.table(), -1);
+        t.d.frames(1);
+        EXPECT_EQ(t.d.state(4), RowState::NotDownloaded);
+        EXPECT_EQ(t.d.busy(), 0);
+        EXPECT_EQ(t.d.row(4)->size, 0);
+        EXPECT_EQ(t.d.row(4)->progress, 0);
+        EXPECT_FALSE(std::filesystem::exists(t.d.file(audio_file(4))));
+        EXPECT_EQ(t.d.count_notice("obj_show_gagal"), 1);
+        EXPECT_TRUE(t.d.texts("30").empty());
+        // The other request's late end makes no downloaded song: an audio
+        // request still running when its table failed has its file removed.
+        if (!audio_fails) t.d.write_file(audio_file(4), "late");
+        t.d.http_event(audio_fails ? t.table() : t.audio(), 0);
+        t.d.frames(1);
+        EXPECT_EQ(t.d.state(4), RowState::NotDownloaded);
+        EXPECT_EQ(t.d.count_notice("obj_show_message"), 0);
+        EXPECT_FALSE(std::filesystem::exists(t.d.file(audio_file(4))));
+    }
 }
 
 // --- the builder's alarms and the row's marks timer

@@ -76,13 +76,7 @@ struct MenuDriver : shell_test::AppDriver {
     }
 
     void http_event(double id, int status, double length = 0, double got = 0) {
-        AsyncEvent ev;
-        ev.type = AsyncEvent::Type::Http;
-        ev.map["id"] = id;
-        ev.map["status"] = status;
-        ev.map["contentLength"] = length;
-        ev.map["sizeDownloaded"] = got;
-        game.post(std::move(ev));
+        game.post(HttpEvent::make(id, status, length, got));
     }
 
     ObjPlayV2* row(int n) {

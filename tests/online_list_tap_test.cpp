@@ -33,8 +33,11 @@ TEST_P(OnlineRowTap, ActsByStateBusyFlagTitleAndNetwork) {
     const int n = c.state == RowState::Locked ? kLockable : kSong;
     d.catalogue({{n, {c.released ? "Lagu Kita" : "Belum Di rilis", "http://x/song.ogg", "http://x/algo.ini"}}});
     d.show(n);
-    if (c.state == RowState::Locked) d.frames(10);  // its own lock test locks it
-    else d.row(n)->set_state(c.state);
+    if (c.state == RowState::Locked) {
+        d.frames(10);  // its own lock test locks it
+    } else {
+        d.row(n)->set_state(c.state);
+    }
     d.game.global().set(shared::bisadownload99, c.busy ? 1 : 0);
     d.frames(1);
     ASSERT_EQ(d.busy(), c.busy ? 1 : 0);
@@ -62,7 +65,9 @@ TEST_P(OnlineRowTap, ActsByStateBusyFlagTitleAndNetwork) {
         EXPECT_EQ(d.exists("obj_yakin"), c.mark);  // the unlock dialog
         EXPECT_EQ(d.state(n), c.after);
         // A download's tap raises no busy notice: the flag rises in the row's step.
-        if (c.downloads) EXPECT_EQ(d.busy(), 1);
+        if (c.downloads) {
+            EXPECT_EQ(d.busy(), 1);
+        }
     }
 }
 
@@ -229,8 +234,9 @@ TEST(OnlineRowTapStreams, EveryAcceptedTapMakesThreeHundredAndLeaksNone) {
         d.tap_row(kSong);
         EXPECT_EQ(audio.made, 300 * tap);
         EXPECT_EQ(audio.live, 300);
-        if (tap == 1)
+        if (tap == 1) {
             for (int m = 1; m <= 300; ++m) first.push_back(d.game.global().get(shared::song_n(m)));
+        }
     }
     for (int m = 1; m <= 300; ++m) {
         EXPECT_TRUE(d.game.global().get(shared::song_n(m)).is_real());

@@ -132,30 +132,32 @@ void ObjPlayV2::renew_streams() {
     }
 }
 
-void ObjPlayV2::on_http(const AsyncEvent& ev) {
-    const Value& id = ev["id"];
-    const double status = ev["status"].real();
+void ObjPlayV2::on_http(const AsyncEvent& event) {
+    const HttpEvent ev(event);
+    const Value& id = ev.id();
+    const int status = ev.status();
     auto n = song();
     if (!n) return;
     // A request left running by a failed download: its file must not
     // reappear as a downloaded song while the row offers a fresh download.
-    if (id == stale_audio && status != 1) {
+    if (id == stale_audio && status != HttpEvent::kInProgress) {
         stale_audio = "";
-        if (status == 0 && state() == RowState::NotDownloaded) game().storage().remove(audio_file(*n));
+        if (status == HttpEvent::kFinished && state() == RowState::NotDownloaded)
+            game().storage().remove(audio_file(*n));
         return;
     }
     bool audio = id == download, table = id == download_algo;
     if (!audio && !table) return;
-    if (status == 1) {
+    if (status == HttpEvent::kInProgress) {
         if (audio) {
-            size = ev["contentLength"].real();
-            progress = ev["sizeDownloaded"].real();
+            size = ev.content_length();
+            progress = ev.size_downloaded();
         }
-    } else if (status == 0) {
+    } else if (status == HttpEvent::kFinished) {
         (audio ? audio_done : table_done) = true;
         // Downloaded only once the song and its timing table are both whole.
         if (audio_done && table_done) complete();
-    } else if (status == -1) {
+    } else if (status == HttpEvent::kFailed) {
         fail(*n, audio);
     }
 }

@@ -26,11 +26,18 @@ constexpr FontSpec kSpecs[kFontCount] = {
     {"DejaVuSans.ttf", 22, true},       // font4: notices
     {"DejaVuSans-Bold.ttf", 26, true},  // font5: waiting screens
 };
+// Faces art is painted with; art painted at many window sizes would open
+// ever more of them, so past this many they are all closed.
+constexpr size_t kMaxArtFaces = 32;
 TTF_Font* open_face(bool bold, int size) {
-    static std::map<std::pair<bool, int>, TTF_Font*> cache;  // kept for the process's life
+    static std::map<std::pair<bool, int>, TTF_Font*> cache;  // used only while a mask is made
     auto key = std::make_pair(bold, size);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    if (cache.size() >= kMaxArtFaces) {
+        for (auto& [k, f] : cache) TTF_CloseFont(f);
+        cache.clear();
+    }
     std::string path = std::string(LIRIK_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
     if (f) cache.emplace(key, f);

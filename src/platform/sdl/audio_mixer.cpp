@@ -220,7 +220,7 @@ void AudioMixer::open_device() {
     want.freq = kRate;
     want.format = AUDIO_F32SYS;
     want.channels = kChannels;
-    want.samples = kBufferFrames;
+    want.samples = static_cast<uint16_t>(options_.buffer_frames);
     want.callback = &AudioMixer::callback;
     want.userdata = this;
     // SDL converts to whatever the hardware wants, so we always mix at kRate.
@@ -286,7 +286,10 @@ void AudioMixer::fill(float* out, int frames) {
         }
         last_gain_ = volume_;
         // The device is now taking this block, so it hears the one a buffer before.
-        const double count = static_cast<double>(handed_) - kBufferFrames;
+        const double count = static_cast<double>(handed_) - options_.buffer_frames;
+        // A callback a whole buffer later than its period: what was queued ran out.
+        if (last_callback_ >= 0 && t - last_callback_ > 2.0 * frames / kRate) ++late_callbacks_;
+        last_callback_ = t;
         lock_clock(t, count, frames);
         handed_ += static_cast<uint64_t>(frames);
     }
@@ -316,10 +319,10 @@ void AudioMixer::lock_clock(double t, double count, int frames) {
 // was handed over; the clock itself may run a buffer beyond it, so a
 // back-end that asks for two blocks at a time is followed without a stall.
 double AudioMixer::heard_frame() const {
-    if (handed_ == 0) return -kBufferFrames;
+    if (handed_ == 0) return -options_.buffer_frames;
     const double span = std::max(clock_t1_ - clock_t0_, 1e-6);
     double f = clock_count_ + (now() - clock_t0_) / span * clock_frames_;
-    f = std::min(f, static_cast<double>(handed_) + kBufferFrames);
+    f = std::min(f, static_cast<double>(handed_) + options_.buffer_frames);
     last_heard_ = std::max(last_heard_, f);
     return last_heard_;
 }
@@ -574,6 +577,11 @@ std::vector<Audio::VoiceInfo> AudioMixer::voices() const {
     double heard = heard_frame();
     for (const VoicePtr& v : voices_) out.push_back({v->name, reported_seconds(*v, heard), v->paused, v->handle});
     return out;
+}
+
+long AudioMixer::late_callbacks() const {
+    std::lock_guard lk(mu_);
+    return late_callbacks_;
 }
 
 long AudioMixer::underruns() const {

@@ -14,17 +14,23 @@
 
 namespace lirik {
 
+// Frames per callback. 512 (11.6 ms) ran ten minutes on a loaded machine
+// without a late callback or an underrun (bench/soak_bench).
+inline constexpr int kDefaultDeviceBuffer = 512;
+
 struct MixerOptions {
     // false: no device is opened and the caller drives fill() (tests, benchmarks).
     bool open_device = true;
     // Monotonic seconds, for smoothing the position between callbacks; steady_clock when empty.
     std::function<double()> clock;
+    // Frames asked of the device per callback; also the latency allowed for.
+    int buffer_frames = kDefaultDeviceBuffer;
 };
 
 class AudioMixer final : public AudioBase {
 public:
     static constexpr int kRate = 44100;
-    static constexpr int kBufferFrames = 1024;  // asked of SDL; also the latency we subtract
+    static constexpr int kBufferFrames = kDefaultDeviceBuffer;
     static constexpr int kChannels = 2;
     static constexpr int kRingFrames = 16384;  // decoded ahead per voice, about 0.37 s
     // A frame samples the position at its start, and what it draws is shown
@@ -66,6 +72,10 @@ public:
     std::vector<VoiceInfo> voices() const override;
     // Times a playing voice had less decoded than the device asked for.
     long underruns() const;
+    // Callbacks that came more than a buffer's time late: on a real device
+    // the sound would have run dry.
+    long late_callbacks() const;
+    int buffer_frames() const { return options_.buffer_frames; }
 
 private:
     struct Voice;
@@ -104,6 +114,8 @@ private:
     double clock_count_ = 0;              // device frame heard at clock_t0_
     int clock_frames_ = 0;                // frames heard from clock_t0_ to clock_t1_
     mutable double last_heard_ = 0;       // never read back in time
+    double last_callback_ = -1;
+    long late_callbacks_ = 0;
     long underruns_ = 0;
     bool quit_ = false;
     std::thread decoder_;
