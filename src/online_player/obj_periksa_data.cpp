@@ -1,6 +1,6 @@
 #include "online_player/obj_periksa_data.h"
 
-#include "online_player/online_song_order.h"
+#include "online_list/shared_values.h"
 #include "platform/storage.h"
 #include "player/shared_values.h"
 #include "shell/room_names.h"
@@ -15,7 +15,7 @@ enum Alarm { kCheck = 0, kMenu = 1 };
 // The audio of every chosen online song; a missing file is no error.
 void delete_chosen_audio(Game& game) {
     for (int n = 1; n <= shared::kOnlineSongs; ++n)
-        if (game.global().get(shared::ol_n, n).is_true()) game.storage().remove("song" + std::to_string(n) + ".ogg");
+        if (game.global().get(shared::ol_n, n).is_true()) game.storage().remove(online_list::audio_file(n));
 }
 
 } // namespace
