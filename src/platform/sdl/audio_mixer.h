@@ -14,9 +14,12 @@
 
 namespace lirik {
 
-// Frames per callback. 512 (11.6 ms) ran ten minutes on a loaded machine
-// without a late callback or an underrun (bench/soak_bench).
-inline constexpr int kDefaultDeviceBuffer = 512;
+// Frames per callback. 512 also ran ten minutes on a loaded machine without
+// a late callback or an underrun (bench/soak_bench), but the only device we
+// can measure sync on (SDL's disk driver, which paces 512 frames at 11 ms
+// instead of 11.6) then gave lines up to 27 ms early, against 18 ms at
+// 1,024 (bench/sync_bench); 1,024 stays until 512 is measured on a card.
+inline constexpr int kDefaultDeviceBuffer = 1024;
 
 struct MixerOptions {
     // false: no device is opened and the caller drives fill() (tests, benchmarks).
