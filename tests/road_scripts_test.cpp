@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell_support.h"
 #include "sim/app_run.h"
 
 using namespace lirik;
@@ -47,13 +48,15 @@ TEST_P(Road, OutputMeetsTheScriptsExpectations) {
                   ("lirik-road-" + std::to_string(::getpid()) + "-" + GetParam().stem().string());
     std::filesystem::remove_all(opt.storage);
     std::filesystem::create_directories(opt.storage);
+    opt.settings = shell_test::settings_without_catalogue(opt.storage);
     struct Cleanup {
-        std::filesystem::path dir;
+        std::filesystem::path dir, settings;
         ~Cleanup() {
             std::error_code ec;
             std::filesystem::remove_all(dir, ec);
+            std::filesystem::remove(settings, ec);
         }
-    } cleanup{opt.storage};
+    } cleanup{opt.storage, *opt.settings};
     opt.seed = 11;
     // Shots go to docs/ of the folder the script runs in: a scratch one here.
     const std::filesystem::path scratch = opt.storage / "run";
