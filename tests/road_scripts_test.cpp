@@ -1,7 +1,9 @@
 // Roads through the app's own rooms: every lirik-sim script under
 // tests/roads/ runs headless. In a script, a line "#> TEXT" expects an
 // output line containing TEXT after the previous match, a line "#! TEXT"
-// forbids any such line, and each `shot` must leave an image behind.
+// forbids any such line, and each `shot` must leave an image behind. A line
+// "#serve sample" serves the built sample catalogue on a loopback port of
+// the road's own, and the road's settings link there.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell_support.h"
+#include "catalogue_support.h"
 #include "sim/app_run.h"
 
 using namespace lirik;
@@ -34,8 +36,10 @@ TEST_P(Road, OutputMeetsTheScriptsExpectations) {
     script << file.rdbuf();
 
     std::vector<std::string> expect, forbid, shots;
+    bool serve = false;
     std::istringstream lines(script.str());
     for (std::string l; std::getline(lines, l);) {
+        if (l == "#serve sample") serve = true;
         if (l.rfind("#> ", 0) == 0) expect.push_back(l.substr(3));
         if (l.rfind("#! ", 0) == 0) forbid.push_back(l.substr(3));
         if (l.rfind("shot ", 0) == 0) shots.push_back(l.substr(5));
@@ -48,16 +52,34 @@ TEST_P(Road, OutputMeetsTheScriptsExpectations) {
                   ("lirik-road-" + std::to_string(::getpid()) + "-" + GetParam().stem().string());
     std::filesystem::remove_all(opt.storage);
     std::filesystem::create_directories(opt.storage);
-    opt.settings = shell_test::settings_without_catalogue(opt.storage);
     struct Cleanup {
-        std::filesystem::path dir, settings;
+        std::filesystem::path dir;
         ~Cleanup() {
             std::error_code ec;
             std::filesystem::remove_all(dir, ec);
-            std::filesystem::remove(settings, ec);
+            std::filesystem::remove(dir.parent_path() / (dir.filename().string() + ".ini"), ec);
         }
-    } cleanup{opt.storage, *opt.settings};
+    } cleanup{opt.storage};
     opt.seed = 11;
+    // Never the default port, where someone may serve a catalogue: the
+    // links go to the road's own server, or nowhere.
+    std::unique_ptr<lirik::testing::LoopbackServer> server;
+    if (serve) {
+        if (!std::filesystem::exists(catalogue_test::sample_dir() / "global judul.ini"))
+            GTEST_SKIP() << "the sample catalogue is not built";
+        server = std::make_unique<lirik::testing::LoopbackServer>(std::map<std::string, lirik::testing::Route>{});
+        catalogue_test::serve_sample(*server);
+    }
+    const std::filesystem::path settings = opt.storage.parent_path() / (opt.storage.filename().string() + ".ini");
+    std::ofstream s(settings);
+    s << "[settings]\n";
+    for (const auto& [key, remote] : {std::pair{"link_judul", "global judul.ini"}, {"link_link", "global link.ini"},
+                                      {"link_text", "global text.ini"}, {"link_algoritma", "global link algoritma.ini"},
+                                      {"link_info", "info.ini"}})
+        s << key << "="
+          << (server ? server->url(catalogue_test::url_path(remote) + "?dl=1") : "http://127.0.0.1:9/none?dl=1") << "\n";
+    s.close();
+    opt.settings = settings;
     // Shots go to docs/ of the folder the script runs in: a scratch one here.
     const std::filesystem::path scratch = opt.storage / "run";
     std::filesystem::create_directories(scratch / "docs");

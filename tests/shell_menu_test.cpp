@@ -1,3 +1,4 @@
+#include "catalogue/obj_info_online.h"
 #include "content/songs.h"
 #include "platform/sprite.h"
 #include "shell/art.h"
@@ -220,6 +221,19 @@ TEST(ShellBackGround, PicksOneOfTheTwoDarkBackdropsAndBothComeUp) {
     }
     EXPECT_GT(picked82, 0);
     EXPECT_GT(picked94, 0);
+}
+
+// The waiting screens' emblem and waves stand at the room's middle height,
+// where the catalogue's info text is centred: three lines of it, with their
+// descenders, must fall on nothing but the backdrop.
+TEST(ShellArt, TheWaitingEmblemLeavesRoomForThreeLinesOfInfoText) {
+    const SpriteDef& s = Sprites::get(art::sprite8());
+    std::vector<uint32_t> px(static_cast<size_t>(s.width) * s.height, 0);
+    s.paint(px.data(), 0);
+    const int clear_rows = static_cast<int>(1.5 * catalogue::ObjInfoOnline::kLineSeparation + 6);
+    for (int y = 0; y < clear_rows; ++y)
+        for (int x = 0; x < s.width; ++x)
+            ASSERT_EQ(px[static_cast<size_t>(y) * s.width + x] >> 24, 0u) << "at " << x << "," << y;
 }
 
 TEST(ShellArt, EverySpritePaintsWithinItsSizeAndIsNotBlank) {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,19 +14,10 @@
 #include "sim/driver.h"
 #include "platform/draw_list.h"
 #include "platform/game.h"
-#include "platform/storage.h"
 
 namespace shell_test {
 
 using namespace lirik;
-
-// The running test's name as one file name ("Suite/Case" of a
-// parameterised case would make a folder of its own).
-inline std::string test_name() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    return name;
-}
 
 inline sim::Options options() {
     sim::Options opt;
@@ -34,29 +25,26 @@ inline sim::Options options() {
     opt.storage = std::filesystem::temp_directory_path() /
                   ("lirik-shell-test-" + std::to_string(::getpid()) + "-" +
                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   test_name());
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(opt.storage);
     std::filesystem::create_directories(opt.storage);
     opt.seed = 7;
     return opt;
 }
 
-// Settings beside the storage folder whose catalogue links go nowhere: a
-// catalogue served on this machine at the default links' port (scripts/run)
-// must not reach a test's menu.
-inline std::filesystem::path settings_without_catalogue(const std::filesystem::path& storage) {
-    const std::filesystem::path file = storage.parent_path() / (storage.filename().string() + "-settings.ini");
-    Ini s(file);
-    for (const char* key : {"link_judul", "link_link", "link_text", "link_algoritma", "link_info"})
-        s.write_string("settings", key, "http://127.0.0.1:9/none?dl=1");
-    s.close();
-    return file;
-}
-
-// A test's storage folder and settings, removed when the test's game has ended.
+// A test's storage folder, removed when the test's game has ended; and
+// settings whose catalogue links go nowhere, so that the menu's fetches
+// never reach a catalogue someone serves on the default port.
 struct Scratch {
     sim::Options opt = options();
-    Scratch() { opt.settings = settings_without_catalogue(opt.storage); }
+    Scratch() {
+        const std::filesystem::path settings = opt.storage.string() + ".ini";
+        std::ofstream s(settings);
+        s << "[settings]\n";
+        for (const char* key : {"link_judul", "link_link", "link_text", "link_algoritma", "link_info"})
+            s << key << "=http://127.0.0.1:9/none?dl=1\n";
+        opt.settings = settings;
+    }
     ~Scratch() {
         std::error_code ec;
         std::filesystem::remove_all(opt.storage, ec);

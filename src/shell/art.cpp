@@ -100,9 +100,12 @@ void paint_sprite8(Canvas& c) {
     c.wave(140, 12, 700, 0.0, Paint::linear(with_alpha(kViolet, 0.30f), with_alpha(kViolet, 0.06f), 0, 128, 0, 250));
     c.wave(170, 16, 520, 1.7, Paint::linear(with_alpha(kPink, 0.22f), with_alpha(kPink, 0.04f), 0, 154, 0, 250));
     c.wave(205, 10, 900, 3.1, Paint::linear(with_alpha(kPurple, 0.20f), with_alpha(kPurple, 0.05f), 0, 195, 0, 250));
-    c.circle(425, 66, 46, hex(0xFFFFFF, 0.10f));
-    c.rounded_rect_outline(379, 20, 92, 92, 46, 2, hex(0xFFFFFF, 0.45f));
-    c.note_icon(425 - 27, 66 - 29, 54, kWhiteC);
+    // The emblem stands low enough that the catalogue's info text, centred
+    // on the room (up to three lines), does not run into it.
+    const double cy = 84;
+    c.circle(425, cy, 46, hex(0xFFFFFF, 0.10f));
+    c.rounded_rect_outline(379, cy - 46, 92, 92, 46, 2, hex(0xFFFFFF, 0.45f));
+    c.note_icon(425 - 27, cy - 29, 54, kWhiteC);
 }
 
 void paint_toast(Canvas& c) {
