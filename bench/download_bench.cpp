@@ -69,8 +69,7 @@ struct Download {
 
 // One download through the service; poll_every is the frame loop's period.
 Download download(std::chrono::microseconds poll_every) {
-    Storage storage(setup().dir);
-    HttpCurl http(storage);
+    HttpCurl http(std::make_shared<Storage>(setup().dir));
     lirik::testing::RecordingSink sink;
     http.set_sink(&sink);
     Download d;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "loopback_server.h"
+#include "platform/game.h"
 #include "platform/http_curl.h"
 #include "platform/storage.h"
 #include "recording_sink.h"
@@ -47,8 +48,8 @@ protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "lirik-http-XXXXXX").string();
         dir = mkdtemp(tmpl.data());
-        storage = std::make_unique<Storage>(dir);
-        http = std::make_unique<HttpCurl>(*storage);
+        storage = std::make_shared<Storage>(dir);
+        http = std::make_unique<HttpCurl>(storage);
         http->set_sink(&sink);
     }
     void TearDown() override {
@@ -88,7 +89,7 @@ protected:
         {"/stall_after_bytes", Route{200, body(), "", 1000, true}},
     }};
     fs::path dir;
-    std::unique_ptr<Storage> storage;
+    std::shared_ptr<Storage> storage;
     std::unique_ptr<HttpCurl> http;
     RecordingSink sink;
 };
@@ -179,7 +180,7 @@ TEST_F(HttpTest, FailuresSendOneStatusMinusOneAndLeaveTheTargetAlone) {
 
 TEST_F(HttpTest, AStalledTransferFails) {
     // The stall limit shortened from 30 s so the test stays short.
-    http = std::make_unique<HttpCurl>(*storage, HttpOptions{1, 30});
+    http = std::make_unique<HttpCurl>(storage, HttpOptions{1, 30});
     http->set_sink(&sink);
     double id = http->get_file(server.url("/stall"), "song2.ogg");
     finish();
@@ -197,7 +198,7 @@ TEST_F(HttpTest, AStallFailsAtItsLimitAfterBytesHaveArrived) {
     } runs[std::size(limits)];
     auto t0 = std::chrono::steady_clock::now();
     for (size_t i = 0; i < std::size(limits); ++i) {
-        runs[i].http = std::make_unique<HttpCurl>(*storage, HttpOptions{limits[i], 30});
+        runs[i].http = std::make_unique<HttpCurl>(storage, HttpOptions{limits[i], 30});
         runs[i].http->set_sink(&runs[i].sink);
         runs[i].http->get_file(server.url("/stall_after_bytes"), "song" + std::to_string(i + 3) + ".ogg");
     }
@@ -260,6 +261,55 @@ TEST_F(HttpTest, ADownloadNeverFollowsALinkAtItsTemporaryName) {
     EXPECT_EQ(read_file(victim), "untouched");
     EXPECT_EQ(read_file(storage->path_of("song9.ogg")), body());
     fs::remove(victim);
+}
+
+// The worker writes into the folder until the service ends: the storage
+// must not go with its other holders (a game's services end in member order).
+TEST_F(HttpTest, TheServiceKeepsItsStorageWhenEveryoneElseLetsGo) {
+    std::weak_ptr<Storage> held = storage;
+    storage.reset();
+    ASSERT_FALSE(held.expired());
+    double id = http->get_file(server.url("/file"), "song4.ogg");
+    finish();
+    EXPECT_EQ(events_of(id, 0).size(), 1u);
+    EXPECT_EQ(read_file(dir / "song4.ogg"), body());
+    http.reset();
+    EXPECT_TRUE(held.expired());
+}
+
+// A game that ends as its fetches run, some started, some just asked for
+// (as a test that ends in the frame the menu opens): it ends at once,
+// and leaves no temporary file.
+TEST_F(HttpTest, AGameEndingMidTransferEndsAtOnceAndLeavesNoTemporaryFile) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        Services services;
+        services.storage = std::make_shared<Storage>(dir);
+        services.http = std::make_unique<HttpCurl>(services.storage);
+        std::weak_ptr<Storage> held = services.storage;
+        auto game = std::make_unique<Game>(std::move(services));
+        game->add_room(RoomDef{"room"});
+        game->start();
+        game->http().get_file(server.url("/stall"), "song5.ogg");
+        game->http().get_file(server.url("/stall_after_bytes"), "song6.ogg");
+        // Running once their temporary files are there.
+        for (int i = 0; i < 2000 && listing().size() < 2; ++i) {
+            game->run_frame({});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(listing().size(), 2u);
+        for (const char* name : {"global judul99.ini", "global link99.ini", "info.ini"})
+            game->http().get_file(server.url("/file"), name);
+        auto t0 = std::chrono::steady_clock::now();
+        game.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+        EXPECT_TRUE(held.expired());
+        // A request the worker finished before it saw the end may have
+        // landed whole; no part of one ever stays.
+        for (const std::string& name : listing()) EXPECT_NE(name.front(), '.') << name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
 }
 
 TEST(StaleTemporaries, OnlyOursOfDeadProcessesGoAtStart) {

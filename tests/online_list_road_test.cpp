@@ -63,7 +63,7 @@ struct Road : MenuDriver {
             *link = "http://127.0.0.1:1/none";
         reenter();
         // The real HTTP service, with the test's own stall limit.
-        game.services().http = std::make_unique<HttpCurl>(game.storage(), http);
+        game.services().http = std::make_unique<HttpCurl>(game.services().storage, http);
         game.http().set_sink(&game);
         game.http().set_network_override(true);
     }

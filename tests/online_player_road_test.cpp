@@ -90,7 +90,7 @@ struct Road : MenuDriver {
     }
     // The real HTTP service.
     void online() {
-        game.services().http = std::make_unique<HttpCurl>(game.storage());
+        game.services().http = std::make_unique<HttpCurl>(game.services().storage);
         game.http().set_sink(&game);
         game.http().set_network_override(true);
     }

@@ -25,7 +25,7 @@ Services common(std::unique_ptr<Audio> audio, std::unique_ptr<Device> device, co
     s.settings = Settings::load(settings ? *settings : Settings::default_path());
     s.audio = std::move(audio);
     add_sound_assets(*s.audio);
-    s.http = std::make_unique<HttpCurl>(*s.storage);
+    s.http = std::make_unique<HttpCurl>(s.storage);
     s.ads = std::make_unique<AdsStandin>();
     s.device = std::move(device);
     return s;

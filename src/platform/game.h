@@ -55,9 +55,9 @@ struct DrawState {
 };
 
 struct Services {
-    // First, so it goes last: the HTTP worker still writes into the folder
-    // until its service has ended.
-    std::shared_ptr<Storage> storage;  // shared: the app and the services both hold it
+    // Shared: the HTTP service holds it too, since its worker writes into
+    // the folder until that service has ended.
+    std::shared_ptr<Storage> storage;
     std::unique_ptr<Audio> audio;
     std::unique_ptr<Http> http;
     std::unique_ptr<Ads> ads;

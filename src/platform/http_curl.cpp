@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 
 #include "platform/storage.h"
 #include "platform/value.h"
@@ -69,7 +70,9 @@ size_t HttpCurl::on_body(char* data, size_t size, size_t n, void* user) {
     return std::fwrite(data, size, n, t->out);
 }
 
-HttpCurl::HttpCurl(Storage& storage, HttpOptions options) : storage_(storage), options_(options) {
+HttpCurl::HttpCurl(std::shared_ptr<Storage> storage, HttpOptions options)
+    : storage_(std::move(storage)), options_(options) {
+    if (!storage_) throw std::invalid_argument("HttpCurl needs a storage folder");
     global_init();
     multi_ = curl_multi_init();
     worker_ = std::thread([this] { worker_main(); });
@@ -97,7 +100,7 @@ double HttpCurl::get_file(const std::string& url, std::string_view file_name) {
     t->id = next_id_++;
     t->url = url;
     t->file = std::string(file_name);
-    t->target = storage_.path_of(file_name);
+    t->target = storage_->path_of(file_name);
     log("http get", url + " -> " + t->file);
     if (t->target.empty()) {
         log("http refused", Storage::name_problem(file_name));
@@ -172,7 +175,7 @@ bool HttpCurl::network_connected() const {
 
 void HttpCurl::start(const TransferPtr& t) {
     // A name of its own for each request: two downloads of one file may overlap.
-    Storage::TempFile tmp = Storage::create_temporary(storage_.folder(), t->file, "part");
+    Storage::TempFile tmp = Storage::create_temporary(storage_->folder(), t->file, "part");
     t->temp = tmp.path;
     t->out = tmp.fd >= 0 ? ::fdopen(tmp.fd, "wb") : nullptr;
     if (tmp.fd >= 0 && !t->out) ::close(tmp.fd);

@@ -22,7 +22,9 @@ struct HttpOptions {
 
 class HttpCurl final : public Http {
 public:
-    explicit HttpCurl(Storage& storage, HttpOptions options = {});
+    // The service holds the storage too: its worker writes into the folder
+    // until the service has ended, whoever else lets go of it first.
+    explicit HttpCurl(std::shared_ptr<Storage> storage, HttpOptions options = {});
     ~HttpCurl() override;
     HttpCurl(const HttpCurl&) = delete;
     HttpCurl& operator=(const HttpCurl&) = delete;
@@ -50,7 +52,7 @@ private:
         if (sink_) sink_->log(what, details);
     }
 
-    Storage& storage_;
+    std::shared_ptr<Storage> storage_;  // never null
     HttpOptions options_;
     EventSink* sink_ = nullptr;
     double next_id_ = 1;
