@@ -67,14 +67,8 @@ void paint_frame(Canvas& c, int frame) {
     }
 }
 
-void paint_card(Canvas& c) {
-    const double x = 3, y = 1, w = shell::art::kRowWidth, h = shell::art::kRowHeight, r = 16;
-    c.soft_rounded_rect(x, y + 1.5, w, h, r, 2.5, hex(0x2A1B5C, 0.12f));
-    c.rounded_rect(x, y, w, h, r, Paint::linear(hex(0xFFFFFF), hex(0xFAF8FF), 0, y, 0, y + h));
-    c.rounded_rect_outline(x, y, w, h, r, 1, hex(0xE4DEF3));
-    // The online rows' accent runs pink to violet, the other way round from the built-in rows'.
-    c.rounded_rect(x + 10, y + 17, 5, h - 34, 2.5, Paint::linear(kPink, kViolet, 0, y + 17, 0, y + h - 17));
-}
+// The online rows' accent runs pink to violet, the other way round from the built-in rows'.
+void paint_card(Canvas& c) { shell::art::paint_row_card(c, kPink, kViolet); }
 
 } // namespace
 

@@ -30,12 +30,12 @@ int add(const char* name, int w, int h, double xo, double yo, void (*paint)(Canv
     return Sprites::add(SpriteDef::painted(name, w, h, xo, yo, 1, [paint](Canvas& c, int) { paint(c); }));
 }
 
+// Where paint_row_card puts the card.
+constexpr double kCardX = 3, kCardY = 1;
+
 void paint_row_button(Canvas& c) {
-    const double x = 3, y = 1, w = kRowWidth, h = kRowHeight, r = 16;
-    c.soft_rounded_rect(x, y + 1.5, w, h, r, 2.5, hex(0x2A1B5C, 0.12f));
-    c.rounded_rect(x, y, w, h, r, Paint::linear(hex(0xFFFFFF), hex(0xFAF8FF), 0, y, 0, y + h));
-    c.rounded_rect_outline(x, y, w, h, r, 1, hex(0xE4DEF3));
-    c.rounded_rect(x + 10, y + 17, 5, h - 34, 2.5, Paint::linear(kViolet, kPink, 0, y + 17, 0, y + h - 17));
+    const double x = kCardX, y = kCardY, w = kRowWidth, h = kRowHeight;
+    paint_row_card(c, kViolet, kPink);
     double cx = x + w - 40, cy = y + h / 2;
     c.soft_circle(cx, cy + 1.5, 22, 2, hex(0x6D4AFF, 0.25f));
     c.circle(cx, cy, 22, Paint::linear(kViolet, kPurple, cx - 22, cy - 22, cx + 22, cy + 22));
@@ -117,6 +117,14 @@ void paint_toast(Canvas& c) {
 }
 
 } // namespace
+
+void paint_row_card(Canvas& c, Rgba top, Rgba bottom) {
+    const double x = kCardX, y = kCardY, w = kRowWidth, h = kRowHeight, r = 16;
+    c.soft_rounded_rect(x, y + 1.5, w, h, r, 2.5, hex(0x2A1B5C, 0.12f));
+    c.rounded_rect(x, y, w, h, r, Paint::linear(hex(0xFFFFFF), hex(0xFAF8FF), 0, y, 0, y + h));
+    c.rounded_rect_outline(x, y, w, h, r, 1, hex(0xE4DEF3));
+    c.rounded_rect(x + 10, y + 17, 5, h - 34, 2.5, Paint::linear(top, bottom, 0, y + 17, 0, y + h - 17));
+}
 
 int toast(const std::string& notice, double text_width, int lines) {
     const double m = 4;

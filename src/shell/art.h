@@ -24,6 +24,10 @@ inline constexpr int kBarHeight = 56;
 inline constexpr double kBarAboveOrigin = 26;
 
 int row_button();    // "spr_tombol_lagu"
+// A row's card, its top-left at (3, 1) of an image kRowWidth + 6 by
+// kRowHeight + 4, with an accent bar at its left running from `top` to
+// `bottom`; the online list's cards are painted by it too.
+void paint_row_card(paint::Canvas& c, paint::Rgba top, paint::Rgba bottom);
 int bottom_bar();    // "spr_bg_bawah"
 int menu_cover();    // "spr_bkg_menu": as large as the view
 int backdrop(int n); // backdrop images 19 (light menu), 20 and 21 (dark): "background19"...; -1 for others
