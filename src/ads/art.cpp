@@ -2,6 +2,7 @@
 
 #include "platform/sprite.h"
 #include "platform/canvas.h"
+#include "shell/art.h"
 
 namespace lirik::ads::art {
 
@@ -11,8 +12,9 @@ using paint::Canvas;
 using paint::hex;
 using paint::Paint;
 
-// The shell's palette: violet to purple on lavender whites.
-constexpr auto kViolet = hex(0x6D4AFF), kPurple = hex(0xB44CFF), kShadow = hex(0x2A1B5C, 0.25f);
+using shell::art::kPurple;
+using shell::art::kViolet;
+constexpr auto kShadow = hex(0x2A1B5C, 0.25f);
 constexpr double kMargin = 6;  // room for the shadow around each image
 
 void paint_box(Canvas& c) {

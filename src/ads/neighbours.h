@@ -12,10 +12,6 @@ class ObjPlayV2;
 
 namespace lirik::ads {
 
-// The tap permission (shared::mousebisa1) while the unlock dialog is open,
-// and once it is answered.
-inline constexpr double kTapDialogOpen = 10, kTapAllowed = 100;
-
 // Every active online row button, in creation order.
 void for_each_active_row(Game& game, const std::function<void(online_list::ObjPlayV2&)>& fn);
 

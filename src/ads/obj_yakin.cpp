@@ -9,7 +9,7 @@ namespace lirik::ads {
 
 void ObjYakin::on_create() {
     Game& g = game();
-    global().set(shared::mousebisa1, kTapDialogOpen);
+    global().set(shared::mousebisa1, shared::kTapDialogOpen);
     sprite_index = art::dialog_box();
     depth = kDepthDialog;
     start_small();

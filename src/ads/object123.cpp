@@ -31,7 +31,7 @@ void Object123::on_press() {
         }
     }
     g.with_all<ObjYakin>([](ObjYakin& box) { box.d = 1; });
-    global().set(shared::mousebisa1, kTapAllowed);
+    global().set(shared::mousebisa1, shared::kTapAllowed);
     arm_scroller_return(g, kScrollerReturnFrames);
 }
 

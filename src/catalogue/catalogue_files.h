@@ -12,10 +12,6 @@ namespace lirik::catalogue {
 inline constexpr std::string_view kSection = "global";
 inline constexpr int kReadPeriod = 15;  // frames between two read passes
 
-// The release marker: a title equal to it is a song not released yet; also
-// what every missing title reads.
-inline constexpr std::string_view kReleaseMarker = "Belum Di rilis";
-
 // The live files.
 inline constexpr std::string_view kTitleFile = "global judul.ini";
 inline constexpr std::string_view kLinkFile = "global link.ini";

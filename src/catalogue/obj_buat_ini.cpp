@@ -12,7 +12,7 @@ void ObjBuatIni::on_create() {
     // Whatever an existing title file holds, it stays.
     if (storage.exists(kTitleFile)) return;
     Ini ini(storage, kTitleFile);
-    for (int n = 1; n <= shared::kOnlineSongs; ++n) ini.write_string(kSection, key_of(shared::judul_n, n), kReleaseMarker);
+    for (int n = 1; n <= shared::kOnlineSongs; ++n) ini.write_string(kSection, key_of(shared::judul_n, n), shared::kNotReleased);
     ini.close();
 }
 

@@ -20,7 +20,7 @@ struct FileRule {
 };
 
 constexpr FileRule kRules[] = {
-    {kTitleFile, shared::judul_n.prefix, shared::kOnlineSongs, kReleaseMarker, kReleaseMarker, false},
+    {kTitleFile, shared::judul_n.prefix, shared::kOnlineSongs, shared::kNotReleased, shared::kNotReleased, false},
     {kLinkFile, shared::link_n.prefix, shared::kOnlineSongs, "link", "link", false},
     {kTextFile, shared::tex_n.prefix, shared::kOnlineSongs, "link", "tex", false},
     {kAlgoFile, shared::algo_n.prefix, shared::kOnlineSongs, "link", "algo", false},

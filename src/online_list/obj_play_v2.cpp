@@ -77,7 +77,7 @@ void ObjPlayV2::on_release() {
     Game& g = game();
     SharedState& s = global();
     // 1. The gate.
-    if (!equals(s.get(shared::mousebisa1), kTapAllowed) || kenabgbawah != 0) return;
+    if (!equals(s.get(shared::mousebisa1), shared::kTapAllowed) || kenabgbawah != 0) return;
     // No step of the tap changes the busy flag.
     const bool idle = equals(s.get(shared::bisadownload99), 0), busy = equals(s.get(shared::bisadownload99), 1);
     // 2. The release test, before the not-released notice, whose creation reads the flag.

@@ -14,7 +14,9 @@ using paint::hex;
 using paint::Paint;
 using paint::Rgba;
 
-constexpr Rgba kViolet = hex(0x6D4AFF), kPurple = hex(0xB44CFF), kPink = hex(0xFF5FA2);
+using shell::art::kPink;
+using shell::art::kPurple;
+using shell::art::kViolet;
 constexpr Rgba kWhite = hex(0xFFFFFF);
 
 // The button's disc, drawn round although the button is stretched by

@@ -1,7 +1,7 @@
 #pragma once
 // What the online list names beyond the shell's shared values
-// (shell/shared_values.h): its own shared family, the release marker, the
-// unlock dialog's kind and the files of a song.
+// (shell/shared_values.h): its own shared family, the unlock dialog's kind
+// and the files of a song.
 #include <string>
 #include <string_view>
 
@@ -17,10 +17,7 @@ inline constexpr SharedFamily aliran_n{"aliran"};
 
 namespace lirik::online_list {
 
-// The title of a song that is not released yet; also the title's default.
-inline constexpr std::string_view kNotReleased = "Belum Di rilis";
-// The tap permission's value that lets a tap act.
-inline constexpr double kTapAllowed = 100;
+using shared::kNotReleased;
 // The unlock dialog: the ads' kind, found by its name.
 inline constexpr std::string_view kUnlockDialog = "obj_yakin";
 

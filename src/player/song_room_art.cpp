@@ -6,6 +6,7 @@
 #include "platform/game.h"
 #include "platform/sprite.h"
 #include "player/lyric_object.h"
+#include "shell/art.h"
 
 namespace lirik::player {
 
@@ -14,7 +15,8 @@ using namespace paint;
 namespace {
 
 // The app's violet accent lights the button while the song is paused.
-constexpr Rgba kViolet = hex(0x6D4AFF), kPurple = hex(0xB44CFF);
+using shell::art::kPurple;
+using shell::art::kViolet;
 constexpr Rgba kWhite{1, 1, 1, 1};
 
 } // namespace

@@ -16,9 +16,9 @@ namespace {
 // The full-screen images are as large as the GUI.
 constexpr int kW = static_cast<int>(kGuiWidth), kH = static_cast<int>(kGuiHeight);
 
-// The palette: a violet-to-pink accent on soft lavender whites, and deep
+// The palette beyond the accent (art.h): soft lavender whites, and deep
 // night blues for the dark screens.
-constexpr Rgba kViolet = hex(0x6D4AFF), kPurple = hex(0xB44CFF), kPink = hex(0xFF5FA2), kTeal = hex(0x2EC4B6);
+constexpr Rgba kTeal = hex(0x2EC4B6);
 constexpr Rgba kWhiteC = hex(0xFFFFFF);
 
 Rgba with_alpha(Rgba c, float a) {

@@ -4,7 +4,12 @@
 // two dark backdrops, and the waiting screens' title chip and waves.
 #include <string>
 
+#include "platform/canvas.h"
+
 namespace lirik::shell::art {
+
+// The app's accent, shared by every painted image: violet to purple, and pink.
+inline constexpr paint::Rgba kViolet = paint::hex(0x6D4AFF), kPurple = paint::hex(0xB44CFF), kPink = paint::hex(0xFF5FA2);
 
 // A menu row's button: a card kRowWidth by kRowHeight whose top-left is
 // the instance's position, with a small shadow margin around it.

@@ -51,7 +51,7 @@ void MenuSongButton::on_release() {
     Game& g = game();
     // Under the bar even in part: the visible part ignores releases too.
     if (g.place_meeting<ObjBgBawah>(*this, x, y)) return;
-    if (global().get(shared::mousebisa1) != Value(100)) return;
+    if (global().get(shared::mousebisa1) != Value(shared::kTapAllowed)) return;
     const Value& busy = global().get(shared::bisadownload99);
     if (busy == Value(1)) {
         if (!g.exists<ObjSedangDownload1>()) g.create<ObjSedangDownload1>(0, 0);

@@ -36,7 +36,7 @@ void ObjGlbal::on_create() {
     g.set(shared::judul, "");
     g.set(shared::bisadownload, false);
     g.set(shared::tesjaringan, "");
-    g.set("ol101", "");
+    g.set(shared::ol_n, 101, "");
     g.set(shared::volume, 1);
     g.set(shared::bisarecord, false);
     g.set(shared::hapustmblrecord, false);
@@ -53,7 +53,7 @@ void ObjGlbal::on_create() {
     // Every built-in song plays from its start next time.
     for (int i = 0; i <= 24; ++i) game().audio().set_asset_position(i, 0);
 
-    family(g, shared::judul_n, 1, shared::kOnlineSongs, "Belum Di rilis");
+    family(g, shared::judul_n, 1, shared::kOnlineSongs, shared::kNotReleased);
     family(g, shared::song_n, 1, shared::kOnlineSongs, "link");
     family(g, shared::tex_n, 1, shared::kOnlineSongs, "link");
     family(g, shared::link_n, 1, shared::kOnlineSongs, "link");

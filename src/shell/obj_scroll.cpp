@@ -40,7 +40,7 @@ void ObjScroll::on_begin_step() {
     }
     if (t.pressed) a = prevy;
     // Release handlers run before this step, so they read what the last held frame left.
-    global().set(shared::mousebisa1, real_eq(prevy, a) ? 100 : 0);
+    global().set(shared::mousebisa1, real_eq(prevy, a) ? shared::kTapAllowed : 0);
 }
 
 } // namespace lirik::shell

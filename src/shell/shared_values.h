@@ -11,13 +11,15 @@ namespace lirik::shared {
 
 // Menu, tap and download state.
 inline constexpr std::string_view mousebisa1 = "mousebisa1";  // tap permission: 100 allowed, 0 dragging or no finger, 10 dialog open
+inline constexpr double kTapAllowed = 100, kTapDialogOpen = 10;  // its values that let a tap act, and while a dialog is open
 inline constexpr std::string_view scrol100 = "scrol100";      // the menu view's top to restore when the menu opens again
 inline constexpr std::string_view bisadownload99 = "bisadownload99";    // 1 while an online download runs
 inline constexpr std::string_view bisadownload100 = "bisadownload100";  // 0 after a tap on a released online title, else 1
 
 // The online catalogue, 300 songs.
 inline constexpr int kOnlineSongs = 300;
-inline constexpr SharedFamily judul_n{"judul"};  // title of online song n; "Belum Di rilis" until released
+inline constexpr SharedFamily judul_n{"judul"};  // title of online song n; kNotReleased until released
+inline constexpr std::string_view kNotReleased = "Belum Di rilis";  // the title of a song not released yet, and every missing title
 inline constexpr SharedFamily link_n{"link"};    // link of the song's audio
 inline constexpr SharedFamily tex_n{"tex"};      // the song's lyric text, '#' between lines
 inline constexpr SharedFamily algo_n{"algo"};    // link of the song's timing table

@@ -1,19 +1,11 @@
 #include "timing/obj_read2.h"
 
-#include <string>
-
+#include "catalogue/catalogue_files.h"
+#include "online_list/shared_values.h"
 #include "platform/storage.h"
 #include "shell/shared_values.h"
 
 namespace lirik::timing {
-
-namespace {
-
-std::string table_file(int n) { return "algoritma" + std::to_string(n) + ".ini"; }
-
-constexpr std::string_view kSection = "global";
-
-} // namespace
 
 const std::array<int, kSongs>& load_order() {
     static const std::array<int, kSongs> order = [] {
@@ -32,8 +24,8 @@ void load_timing_table(Game& game) {
     for (int n : load_order()) {
         // Only a flag that is true counts: the text defaults do not.
         if (!g.get(shared::ol_n(n)).is_true()) continue;
-        Ini ini(game.storage(), table_file(n));
-        for (int k = kMarks; k >= 1; --k) g.set(shared::algoritma_n(k), ini.read_real(kSection, "global." + shared::algoritma_n(k), 0));
+        Ini ini(game.storage(), online_list::table_file(n));
+        for (int k = kMarks; k >= 1; --k) g.set(shared::algoritma_n(k), ini.read_real(catalogue::kSection, catalogue::key_of(shared::algoritma_n, k), 0));
     }
 }
 
