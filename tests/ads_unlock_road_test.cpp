@@ -119,12 +119,7 @@ TEST(UnlockRoad, AWatchedVideoUnlocksTheRowForGood) {
     // The scroller came back where the user tapped the row, and scrolls again.
     const double tapped = online_list::button_y(201) + 40 - shell::ObjScroll::kPressBelowTop;
     EXPECT_EQ(d.game.view().y, tapped);
-    d.press(100, 400);
-    d.frames(1);
-    d.move(100, 300);
-    d.frames(1);
-    d.release();
-    d.frames(1);
+    d.drag(100, 400, 300);
     EXPECT_EQ(d.game.view().y, tapped + 100);
     // The row stays unlocked on the next entry into the menu.
     d.game.global().set(shared::scrol100, online_list::button_y(201) - 100);

@@ -4,10 +4,8 @@
 // the notices of the online road.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <unistd.h>
 
@@ -55,29 +53,7 @@ std::string table_body() {
 }
 
 struct Road : MenuDriver {
-    explicit Road(HttpOptions http = {}) {
-        // The catalogue fetcher must not find another test's catalogue server
-        // on the default port: its links go nowhere, and the menu starts again with them.
-        Settings& s = game.services().settings;
-        for (std::string* link : {&s.link_judul, &s.link_link, &s.link_text, &s.link_algoritma, &s.link_info})
-            *link = "http://127.0.0.1:1/none";
-        reenter();
-        // The real HTTP service, with the test's own stall limit.
-        game.services().http = std::make_unique<HttpCurl>(game.services().storage, http);
-        game.http().set_sink(&game);
-        game.http().set_network_override(true);
-    }
-    // Runs frames in real time until the condition holds; false after max_ms.
-    template <class F>
-    bool run_until(F done, int max_ms = 30000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    explicit Road(HttpOptions http = {}) { real_http(http); }
     // The figure drawn over row n this frame, if any.
     std::optional<int> figure(int n) {
         for (const DrawItem& it : game.draw_list().items)

@@ -4,10 +4,12 @@
 // a recording fake.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "online_list/shared_values.h"
@@ -15,6 +17,7 @@
 #include "online_list/obj_play_v2.h"
 #include "online_list/object28.h"
 #include "online_list/rows.h"
+#include "platform/http_curl.h"
 #include "platform/storage.h"
 #include "shell_support.h"
 
@@ -73,6 +76,24 @@ struct MenuDriver : shell_test::AppDriver {
         FakeHttp& ref = *h;
         game.services().http = std::move(h);
         return ref;
+    }
+
+    // The real HTTP service, for roads over a loopback server.
+    void real_http(HttpOptions options = {}) {
+        game.services().http = std::make_unique<HttpCurl>(game.services().storage, options);
+        game.http().set_sink(&game);
+        game.http().set_network_override(true);
+    }
+    // Runs frames in real time until the condition holds; false after max_ms.
+    template <class F>
+    bool run_until(F done, int max_ms = 30000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
 
     void http_event(double id, int status, double length = 0, double got = 0) {

@@ -155,12 +155,7 @@ TEST(OnlineRowTapGate, ADragOverTheRowDoesNothing) {
     d.catalogue({{kSong, {"Lagu Kita", "http://x/a", "http://x/b"}}});
     d.show(kSong);
     double gy = button_y(kSong) + 40 - d.game.view().y;
-    d.press(791, gy + 30);
-    d.frames(1);
-    d.move(791, gy);
-    d.frames(1);
-    d.release();
-    d.frames(1);
+    d.drag(791, gy + 30, gy);
     EXPECT_TRUE(http.gets.empty());
     EXPECT_EQ(d.count_notice("obj_data_blm_ada"), 0);
     EXPECT_EQ(d.game.global().get(shared::song_n(1)), Value("link"));

@@ -4,10 +4,8 @@
 // check's outcomes, each back to a menu that offers the download again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <unistd.h>
 
@@ -17,7 +15,6 @@
 #include "ogg_writer.h"
 #include "online_list_support.h"
 #include "online_player/obj_periksa_data.h"
-#include "platform/http_curl.h"
 #include "platform/sdl/shot.h"
 #include "player/kembali_kemenu.h"
 #include "player/lyric_object.h"
@@ -74,35 +71,11 @@ std::string table(bool complete) {
 struct Road : MenuDriver {
     long room_start = -1;  // the frame that entered the song room: its frame 1 is the next
 
-    Road() {
-        // The catalogue fetcher must not find a catalogue server of another
-        // test on the default port: its links go nowhere, from a new menu on.
-        Settings& s = game.services().settings;
-        for (std::string* link : {&s.link_judul, &s.link_link, &s.link_text, &s.link_algoritma, &s.link_info})
-            *link = "http://127.0.0.1:1/none";
-        reenter();
-    }
     void song(int n, const std::string& audio_url, const std::string& table_url) {
         catalogue({{n, {"Lagu " + std::to_string(n), audio_url, table_url}}});
         game.global().set(shared::tex_n(n), kLyric);
         Ini texts(game.storage(), "global text.ini");
         texts.write_string("global", "global." + shared::tex_n(n), kLyric);
-    }
-    // The real HTTP service.
-    void online() {
-        game.services().http = std::make_unique<HttpCurl>(game.services().storage);
-        game.http().set_sink(&game);
-        game.http().set_network_override(true);
-    }
-    template <class F>
-    bool run_until(F done, int max_ms = 30000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
     }
     void download(int n) {
         show(n);
@@ -161,7 +134,7 @@ struct Downloaded {
     std::unique_ptr<LoopbackServer> server;
     Road d;
     explicit Downloaded(const Files& f = {}, int n = 5) : server(serve(f)) {
-        d.online();
+        d.real_http();
         d.song(n, server->url("/song.ogg?dl=1"), server->url("/algoritma.ini?dl=1"));
         d.download(n);
     }
@@ -381,7 +354,7 @@ TEST(OnlinePlayerShots, AnOnlineSongMidSong) {
     LoopbackServer server({{"/" + audio, Route{200, read_all(sample / audio)}},
                            {"/" + table, Route{200, read_all(sample / table)}}});
     Road d;
-    d.online();
+    d.real_http();
     d.catalogue({{n, {titles.read_string("global", "global." + shared::judul_n(n), ""), server.url("/" + audio + "?dl=1"),
                       server.url("/" + table + "?dl=1")}}});
     const std::string lyric = texts.read_string("global", "global." + shared::tex_n(n), "");

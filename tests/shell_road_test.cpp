@@ -82,14 +82,7 @@ TEST(ShellRoadInHand, WhileTheDialogHoldsThePermissionNoButtonReacts) {
 TEST(ShellRoadInHand, DraggingPastTheBottomStopsAtTheRoomHeightLessTheView) {
     AppDriver d;
     d.frames(80);
-    for (int i = 0; i < 60; ++i) {
-        d.press(400, 490);
-        d.frames(1);
-        d.move(400, 10);
-        d.frames(1);
-        d.release();
-        d.frames(1);
-    }
+    for (int i = 0; i < 60; ++i) d.drag(400, 490, 10);
     EXPECT_EQ(d.game.view().y, kMenuHeight - 500);
     // The bottom bar stays at the view's bottom.
     const Instance* bar = d.game.find(kind_of<ObjBgBawah>());

@@ -69,6 +69,15 @@ struct Driver {
     void move(double px, double py) { input.move(px, py); }
     void release() { input.release(); }
     void tap(double px, double py) { input.tap(px, py); }
+    // Pressed at (px, from_y) in one frame, moved to to_y in the next, released in the one after.
+    void drag(double px, double from_y, double to_y) {
+        press(px, from_y);
+        frames(1);
+        move(px, to_y);
+        frames(1);
+        release();
+        frames(1);
+    }
     // Runs frames until the room is entered; false when it is not within max frames.
     bool until_room(const std::string& name, int max = 2000) {
         for (int i = 0; i < max && game.room_name() != name; ++i) frames(1);

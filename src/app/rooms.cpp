@@ -68,7 +68,7 @@ void add_rooms(Game& game) {
                            online_player::song_room_placements(),
                        }));
 
-    game.add_room(room(rooms::kLoadAdsBack, kGuiHeight, shell::kDarkColour, shell::setup_room_load_ads5,
+    game.add_room(room(rooms::kLoadAdsBack, kGuiHeight, shell::kDarkColour, nullptr,
                        {
                            shell::load_ads5_placements(),
                            catalogue::waiting_placements(),

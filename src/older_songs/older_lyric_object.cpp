@@ -13,13 +13,7 @@ void OlderLyricObject::on_create() {
     global()[shared::kecepatanlagu] = audio.play(audio.find_asset(lyric_.sound), lyric_.priority, false);
 }
 
-void OlderLyricObject::on_draw() {
-    Game& g = game();
-    g.draw_set_colour(kWhite);
-    g.draw_set_halign(HAlign::Centre);
-    g.draw_set_font(player::kLyricFont);
-    g.draw_text_ext(g.room_width() / 2, kOlderLyricTop, lyric_.text, kOlderLineSep, player::kLyricWrap);
-}
+void OlderLyricObject::on_draw() { player::draw_lyric(game(), lyric_.text, kOlderLyricTop, kOlderLineSep); }
 
 const std::vector<const Kind*>& older_lyric_kinds() {
     static const std::vector<const Kind*> kinds = [] {

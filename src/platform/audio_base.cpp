@@ -8,14 +8,19 @@ namespace {
 constexpr size_t kRememberedVoices = 256;
 }
 
+bool all_streams_playable(OggVorbis_File& vf) {
+    for (long link = 0, links = ov_streams(&vf); link < links; ++link) {
+        const vorbis_info* info = ov_info(&vf, static_cast<int>(link));
+        if (!info || !playable_format(info->channels, info->rate)) return false;
+    }
+    return true;
+}
+
 std::optional<double> ogg_length(const std::filesystem::path& file) {
     OggVorbis_File vf;
     if (ov_fopen(file.c_str(), &vf) != 0) return std::nullopt;
     double t = ov_time_total(&vf, -1);
-    for (long link = 0, links = ov_streams(&vf); t >= 0 && link < links; ++link) {
-        const vorbis_info* info = ov_info(&vf, static_cast<int>(link));
-        if (!info || !playable_format(info->channels, info->rate)) t = -1;
-    }
+    if (t >= 0 && !all_streams_playable(vf)) t = -1;
     ov_clear(&vf);
     if (t < 0) return std::nullopt;
     return t;

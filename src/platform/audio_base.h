@@ -11,6 +11,8 @@
 
 #include "platform/services.h"
 
+struct OggVorbis_File;
+
 namespace lirik {
 
 // Downloaded songs are untrusted: a stream outside these plays as a failed
@@ -20,6 +22,9 @@ constexpr long kMinRate = 8000, kMaxRate = 192000;
 inline bool playable_format(int channels, long rate) {
     return channels >= kMinChannels && channels <= kMaxChannels && rate >= kMinRate && rate <= kMaxRate;
 }
+
+// Whether every stream chained in an opened OGG file is of a playable format.
+bool all_streams_playable(OggVorbis_File& vf);
 
 // Seconds of audio in an OGG file; none when it is missing, no valid OGG,
 // or a stream in it is not of a playable format.

@@ -26,6 +26,12 @@ constexpr FontSpec kSpecs[kFontCount] = {
     {"DejaVuSans.ttf", 22, true},       // font4: notices
     {"DejaVuSans-Bold.ttf", 26, true},  // font5: waiting screens
 };
+// A face of one of the font folder's files; null when it cannot be opened.
+TTF_Font* open_file(const char* file, int pixel_size) {
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    std::string path = std::string(LIRIK_FONT_DIR) + "/" + file;
+    return TTF_OpenFont(path.c_str(), pixel_size);
+}
 // Faces art is painted with; art painted at many window sizes would open
 // ever more of them, so past this many they are all closed.
 constexpr size_t kMaxArtFaces = 32;
@@ -33,13 +39,11 @@ TTF_Font* open_face(bool bold, int size) {
     static std::map<std::pair<bool, int>, TTF_Font*> cache;  // used only while a mask is made
     auto key = std::make_pair(bold, size);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     if (cache.size() >= kMaxArtFaces) {
         for (auto& [k, f] : cache) TTF_CloseFont(f);
         cache.clear();
     }
-    std::string path = std::string(LIRIK_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    TTF_Font* f = open_file(bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf", size);
     if (f) cache.emplace(key, f);
     return f;
 }
@@ -50,9 +54,7 @@ int Fonts::size_of(int font) { return kSpecs[font].size; }
 
 TTF_Font* Fonts::open(int font, int pixel_size) {
     if (font < 0 || font >= kFontCount || pixel_size <= 0) return nullptr;
-    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    std::string path = std::string(LIRIK_FONT_DIR) + "/" + kSpecs[font].file;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixel_size);
+    TTF_Font* f = open_file(kSpecs[font].file, pixel_size);
     if (!f) return nullptr;
     TTF_SetFontHinting(f, kSpecs[font].hinting ? TTF_HINTING_NORMAL : TTF_HINTING_NONE);
     TTF_SetFontKerning(f, 0);

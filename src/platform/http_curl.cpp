@@ -60,10 +60,6 @@ struct HttpCurl::Transfer {
     long long posted = 0;
 };
 
-namespace {
-
-} // namespace
-
 size_t HttpCurl::on_body(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
     if (size * n > 0) t->last_byte = std::chrono::steady_clock::now();

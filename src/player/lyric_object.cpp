@@ -4,11 +4,11 @@
 
 namespace lirik::player {
 
-void draw_lyric(Game& game, std::string_view text) {
+void draw_lyric(Game& game, std::string_view text, double top, double line_step) {
     game.draw_set_colour(kWhite);
     game.draw_set_halign(HAlign::Centre);
     game.draw_set_font(kLyricFont);
-    game.draw_text_ext(game.room_width() / 2, kLyricTop, text, kLineStep, kLyricWrap);
+    game.draw_text_ext(game.room_width() / 2, top, text, line_step, kLyricWrap);
 }
 
 void LyricObject::on_create() {

@@ -16,7 +16,8 @@ inline constexpr int kLyricFont = 0;
 
 // Draws a whole lyric text in the lyric layout: white, centred on half
 // the room's width, in the current draw alpha. The three settings stay set.
-void draw_lyric(Game& game, std::string_view text);
+// A layout of the same centre, wrap and font passes its own top and step.
+void draw_lyric(Game& game, std::string_view text, double top = kLyricTop, double line_step = kLineStep);
 
 class LyricObject : public Instance {
 public:

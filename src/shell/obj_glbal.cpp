@@ -36,7 +36,7 @@ void ObjGlbal::on_create() {
     g.set(shared::judul, "");
     g.set(shared::bisadownload, false);
     g.set(shared::tesjaringan, "");
-    g.set("ol101", "");
+    g.set(shared::ol_n, 101, "");
     g.set(shared::volume, 1);
     g.set(shared::bisarecord, false);
     g.set(shared::hapustmblrecord, false);

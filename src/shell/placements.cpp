@@ -58,8 +58,6 @@ void setup_room_menu(Game& game) {
 
 void setup_room3(Game& game) { game.ads().banner_remove(); }
 
-void setup_room_load_ads5(Game&) {}
-
 std::vector<Placement> start_placements() { return {place<Object90>()}; }
 
 std::vector<Placement> menu_defaults_placements() { return {place<ObjGlbal>()}; }

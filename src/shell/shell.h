@@ -42,10 +42,9 @@ std::vector<Placement> menu_placements();
 std::vector<Placement> load_ads_placements();   // the waiting screen into a song
 std::vector<Placement> load_ads5_placements();  // the waiting screen after Back
 
-// Each room's set-up code.
+// The set-up code of each room that has one.
 void setup_room2(Game& game);
 void setup_room_menu(Game& game);
 void setup_room3(Game& game);
-void setup_room_load_ads5(Game& game);
 
 } // namespace lirik::shell

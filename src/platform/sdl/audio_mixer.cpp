@@ -327,19 +327,16 @@ double AudioMixer::heard_frame() const {
     return last_heard_;
 }
 
-double AudioMixer::voice_seconds(const Voice& v, double heard) const {
-    double s = v.start + v.mixed_at(heard) / kRate;
+double AudioMixer::voice_seconds(const Voice& v, double heard, double lead) const {
+    double s = v.start + v.mixed_at(heard) / kRate + lead;
     if (v.loop && v.length > 0) return std::fmod(s, v.length);
     return std::min(s, v.length);
 }
 
 double AudioMixer::reported_seconds(const Voice& v, double heard) const {
-    double s = voice_seconds(v, heard);
     // Not yet heard, or paused: where it is heard.
-    if (v.paused || v.mixed_at(heard) <= 0) return s;
-    s = v.start + v.mixed_at(heard) / kRate + kLead;
-    if (v.loop && v.length > 0) return std::fmod(s, v.length);
-    return std::min(s, v.length);
+    const bool leads = !v.paused && v.mixed_at(heard) > 0;
+    return voice_seconds(v, heard, leads ? kLead : 0);
 }
 
 // ---------------------------------------------------------------- decoder
@@ -380,11 +377,7 @@ bool AudioMixer::open_voice(Voice& v) {
     v.vf_open = true;
     vorbis_info* info = ov_info(&v.vf, -1);
     const double length = ov_time_total(&v.vf, -1);
-    if (!info || length < 0) return false;
-    for (long link = 0, links = ov_streams(&v.vf); link < links; ++link) {
-        const vorbis_info* li = ov_info(&v.vf, static_cast<int>(link));
-        if (!li || !playable_format(li->channels, li->rate)) return false;
-    }
+    if (!info || length < 0 || !all_streams_playable(v.vf)) return false;
     v.rs.set_rate(info->rate);
     v.length = length;
     if (v.start > 0) {

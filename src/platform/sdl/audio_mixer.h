@@ -93,7 +93,7 @@ private:
     bool all_decoded() const;
     double now() const;
     double heard_frame() const;  // device frame being heard now, under mu_
-    double voice_seconds(const Voice& v, double heard) const;
+    double voice_seconds(const Voice& v, double heard, double lead) const;
     double reported_seconds(const Voice& v, double heard) const;  // with the lead
     void stop_sound(int id) override;
     // Removes voices for which `pred` holds, logging "sound stop".

@@ -19,17 +19,25 @@ namespace lirik {
 
 // ---- SdlDevice
 
-int SdlDevice::display_width() const {
-    int w = static_cast<int>(kGuiWidth), h = static_cast<int>(kGuiHeight);
-    if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
-    return w;
+namespace {
+
+// The window's size in pixels; the GUI's before there is a window.
+SDL_Point pixel_size(SDL_Window* window) {
+    SDL_Point p{static_cast<int>(kGuiWidth), static_cast<int>(kGuiHeight)};
+    if (window) SDL_GetWindowSizeInPixels(window, &p.x, &p.y);
+    return p;
 }
 
-int SdlDevice::display_height() const {
-    int w = static_cast<int>(kGuiWidth), h = static_cast<int>(kGuiHeight);
-    if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
-    return h;
+// Minimised or hidden: nothing of it is seen.
+bool out_of_sight(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
+
+} // namespace
+
+int SdlDevice::display_width() const { return pixel_size(window_).x; }
+
+int SdlDevice::display_height() const { return pixel_size(window_).y; }
 
 std::string SdlDevice::os_type() const {
     std::string os = SDL_GetPlatform();
@@ -38,7 +46,7 @@ std::string SdlDevice::os_type() const {
 }
 
 bool SdlDevice::app_paused() const {
-    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    return window_ && out_of_sight(window_);
 }
 
 void SdlDevice::keep_screen_awake(bool on) {
@@ -235,7 +243,7 @@ public:
     void render(const DrawList& list) { renderer_->draw(list, out_w_, out_h_); }
     void present() { SDL_RenderPresent(sdl_); }
     bool save(const std::filesystem::path& file) { return save_window_shot(sdl_, out_w_, out_h_, file); }
-    bool minimised() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
+    bool minimised() const { return out_of_sight(window_); }
     SDL_Window* sdl_window() const { return window_; }
 
 private:
