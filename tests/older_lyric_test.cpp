@@ -50,6 +50,7 @@ TEST_P(OlderLyricStart, TheSongStartCreatesItAndItsSoundDrivesTheSongClock) {
     const Kind* kind = Kinds::find(l.object);
     ASSERT_NE(kind, nullptr);
     EXPECT_EQ(game->count(*kind), 1);
+    ASSERT_TRUE(game->find(*kind));
     EXPECT_EQ(game->find(*kind)->x, 0);
     EXPECT_EQ(game->find(*kind)->y, 0);
     // The end watch counts its sound among the built-in ones.

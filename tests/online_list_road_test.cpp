@@ -136,6 +136,7 @@ TEST_P(OnlineRoadFailure, UndoesTheDownloadAndALaterTapSucceeds) {
     ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_gagal") > 0; }));
     EXPECT_EQ(d.state(kSong), RowState::NotDownloaded);
     EXPECT_EQ(d.busy(), 0);
+    ASSERT_TRUE(d.row(kSong));
     EXPECT_EQ(d.row(kSong)->size, 0);
     EXPECT_EQ(d.row(kSong)->progress, 0);
     EXPECT_EQ(d.count_notice("obj_show_message"), 0);
@@ -199,11 +200,14 @@ TEST(OnlineRoadNotices, UnreleasedOfflineAndAnotherDownload) {
     // Scrolled far away, the downloading row still completes, then leaves the loop.
     d.game.view().y = 0;
     d.frames(2);
+    ASSERT_TRUE(d.row(kSong + 1));
     EXPECT_TRUE(d.row(kSong + 1)->active());
+    ASSERT_TRUE(d.row(kSong + 2));
     EXPECT_FALSE(d.row(kSong + 2)->active());
     ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_message") > 0; }));
     d.frames(1);
     EXPECT_EQ(d.state(kSong + 1), RowState::Downloaded);
+    ASSERT_TRUE(d.row(kSong + 1));
     EXPECT_FALSE(d.row(kSong + 1)->active());
     EXPECT_EQ(d.busy(), 0);
 }

@@ -158,6 +158,7 @@ TEST(OnlineListLock, StandsStillWhileTheRowIsAway) {
     MenuDriver d;  // the view at the top, far above row 201
     d.frames(100);
     EXPECT_EQ(d.state(201), RowState::NotDownloaded);
+    ASSERT_TRUE(d.row(201));
     EXPECT_FALSE(d.row(201)->active());
     // Its first frame in the menu counted: nine more in view lock it.
     d.show(201);
@@ -238,12 +239,14 @@ TEST_P(OnlineListMargin, ARowJustOutsideTheViewCountsNoFrames) {
     // Row 201's button begins 100 units below the view's bottom.
     d.game.view().y = button_y(201) - 600;
     d.frames(60);
+    ASSERT_TRUE(row(201));
     EXPECT_EQ(row(201)->state(), RowState::NotDownloaded);
     EXPECT_FALSE(row(201)->active());
     d.game.view().y = button_y(201) - 100;
     d.frames(9);
     EXPECT_EQ(row(201)->state(), RowState::NotDownloaded);
     d.frames(1);
+    ASSERT_TRUE(row(201));
     EXPECT_EQ(row(201)->state(), RowState::Locked);
 }
 
@@ -301,6 +304,7 @@ TEST(OnlineListFigure, IsDrawnOverTheDownloadingRowUntilItCompletes) {
     EXPECT_EQ(d.state(4), RowState::Downloaded);
     EXPECT_TRUE(d.texts("42").empty());
     EXPECT_TRUE(d.texts("100").empty());
+    ASSERT_TRUE(d.row(4));
     EXPECT_EQ(d.row(4)->size, 1000);  // kept, but no longer drawn
 }
 
@@ -355,6 +359,7 @@ TEST(OnlineListHttp, AFailureOfEitherRequestUndoesTheDownload) {
         t.d.frames(1);
         EXPECT_EQ(t.d.state(4), RowState::NotDownloaded);
         EXPECT_EQ(t.d.busy(), 0);
+        ASSERT_TRUE(t.d.row(4));
         EXPECT_EQ(t.d.row(4)->size, 0);
         EXPECT_EQ(t.d.row(4)->progress, 0);
         EXPECT_FALSE(std::filesystem::exists(t.d.file(audio_file(4))));
@@ -432,6 +437,7 @@ TEST(OnlineListMarks, TenFramesAfterTheAdsArmItEveryMarkIsCleared) {
     MenuDriver d;
     for (int k = 1; k <= 20; ++k) d.game.global().set(shared::berhasilvideo_n(k), 1);
     d.show(10);
+    ASSERT_TRUE(d.row(10));
     d.row(10)->alarm[ObjPlayV2::kMarksTimer] = 10;
     d.frames(9);
     EXPECT_EQ(d.game.global().get(shared::berhasilvideo_n(20)).real(), 1);
