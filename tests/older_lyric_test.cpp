@@ -76,7 +76,7 @@ TEST_P(OlderLyricStart, DrawsTheWholeTextInTheOlderLayout) {
         if (lines[k].empty()) continue;
         ASSERT_LT(d, drawn.size());
         EXPECT_EQ(drawn[d].text, lines[k]);
-        EXPECT_DOUBLE_EQ(drawn[d].y, kOlderLyricTop + kOlderLineSep * static_cast<double>(k)) << lines[k];
+        EXPECT_DOUBLE_EQ(drawn[d].y, 120 + 80 * static_cast<double>(k)) << lines[k];
         double w = Fonts::shared().width(player::kLyricFont, drawn[d].text);
         EXPECT_NEAR(drawn[d].x + w / 2, game->room_width() / 2, 0.5);
         EXPECT_EQ(drawn[d].colour, kWhite);

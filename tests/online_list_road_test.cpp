@@ -156,7 +156,7 @@ TEST_P(OnlineRoadFailure, UndoesTheDownloadAndALaterTapSucceeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OnlineRoadFailure,
+    OnlineList, OnlineRoadFailure,
     ::testing::Values(FailCase{"audio_404", Route{404, "no"}, Route{200, table_body()}},
                       FailCase{"table_404", Route{200, song_body(), "", -1, false, 4096, 5}, Route{404, "no"}},
                       FailCase{"audio_cut", Route{200, song_body(), "", 3000}, Route{200, table_body()}},

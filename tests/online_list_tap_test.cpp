@@ -73,7 +73,7 @@ TEST_P(OnlineRowTap, ActsByStateBusyFlagTitleAndNetwork) {
 
 using S = RowState;
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OnlineRowTap,
+    OnlineList, OnlineRowTap,
     ::testing::Values(
         //      name                       state             busy   rel    online  dl  handoff nr     off    other  wait   mark   after
         TapCase{"new_online",              S::NotDownloaded, false, true,  true,   2,  false,  false, false, false, false, false, S::Downloading},

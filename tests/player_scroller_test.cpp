@@ -77,7 +77,7 @@ TEST_P(MarkTest, AboveOrAtOrAboveWithTheTolerance) {
     EXPECT_EQ(steps(), c.moves ? 1 : 0) << "row " << c.row << " offset " << c.offset;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows1To20AndRows21To25, MarkTest,
+INSTANTIATE_TEST_SUITE_P(PlayerRows1To20AndRows21To25, MarkTest,
                          ::testing::Values(EdgeCase{1, 0, false}, EdgeCase{1, 5e-6, false},
                                            EdgeCase{1, 2e-5, true}, EdgeCase{1, -5e-6, false},
                                            EdgeCase{20, 0, false}, EdgeCase{21, 0, true},

@@ -109,7 +109,7 @@ TEST_P(SongStart, TheFlaggedSongStartsInTheFirstFrameBeforeTheSteps) {
     EXPECT_EQ(audio->plays.size(), 1u) << "the song start runs once";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllRows, SongStart, ::testing::Range(1, 26));
+INSTANTIATE_TEST_SUITE_P(PlayerAllRows, SongStart, ::testing::Range(1, 26));
 
 TEST_F(SongRoom, NoFlagStartsNothing) {
     start(song_room_placements());

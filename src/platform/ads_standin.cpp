@@ -44,7 +44,10 @@ void AdsStandin::post(const char* type, bool with_loaded) {
     sink_->post(std::move(ev));
 }
 
-void AdsStandin::init(const std::string&, const std::string&) { log("init"); }
+void AdsStandin::init(const std::string& interstitial_id, const std::string& app_id) {
+    log("init");
+    calls_.push_back({"init", {interstitial_id, app_id}});
+}
 
 void AdsStandin::load_interstitial() {
     log("load_interstitial");
@@ -58,8 +61,9 @@ void AdsStandin::show_interstitial() {
     showing_ = Showing::Interstitial;
 }
 
-void AdsStandin::load_rewarded(const std::string&) {
+void AdsStandin::load_rewarded(const std::string& rewarded_id) {
     log("load_rewarded");
+    calls_.push_back({"load_rewarded", {rewarded_id}});
     rewarded_.frames_left = kLoadFrames;
 }
 
@@ -74,8 +78,9 @@ void AdsStandin::show_rewarded() {
     post("rewardedvideo_videostarted", false);
 }
 
-void AdsStandin::banner_add(const std::string&, int) {
+void AdsStandin::banner_add(const std::string& banner_id, int size_code) {
     log("banner_add");
+    calls_.push_back({"banner_add", {banner_id, std::to_string(size_code)}});
     banner_ = Banner::Loading;
     banner_load_ = Load{kLoadFrames, false};
     banner_moved_ = false;

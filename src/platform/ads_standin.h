@@ -3,6 +3,9 @@
 // every load succeeds a few frames after it is asked for, full-screen ads
 // are panels drawn over the window with a close button, and the banner is
 // a strip drawn where it was moved to.
+#include <string>
+#include <vector>
+
 #include "platform/gui.h"
 #include "platform/services.h"
 
@@ -42,6 +45,12 @@ public:
     bool rewarded_showing() const { return showing_ == Showing::Rewarded; }
     int countdown() const { return countdown_; }
     bool banner_visible() const { return banner_ == Banner::Shown; }
+    // Each call that carries identifiers or a size code, with them, in order.
+    struct Call {
+        std::string op;
+        std::vector<std::string> args;
+    };
+    const std::vector<Call>& calls() const { return calls_; }
 
 private:
     enum class Showing { None, Interstitial, Rewarded };
@@ -62,6 +71,7 @@ private:
     bool on_close(double x, double y) const;
 
     EventSink* sink_ = nullptr;
+    std::vector<Call> calls_;
     Load interstitial_, rewarded_, banner_load_;
     Showing showing_ = Showing::None;
     int countdown_ = 0;

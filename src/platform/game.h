@@ -181,11 +181,6 @@ public:
     void randomize();  // seeds from a source that differs between runs (or the fixed seed)
     void set_fixed_seed(std::optional<uint64_t> seed) { fixed_seed_ = seed; }
 
-    // Sources of sound ids that the objects watch (whether any of them
-    // plays), added by whoever starts a sound of its own; they end with the game.
-    using SoundSource = std::function<std::vector<int>(Game&)>;
-    void watch_sounds(SoundSource source) { sound_sources_.push_back(std::move(source)); }
-    const std::vector<SoundSource>& watched_sound_sources() const { return sound_sources_; }
     double random(double n);  // [0, n)
     template <class T> const T& choose(const T& a, const T& b) { return coin() ? a : b; }
     bool coin();
@@ -236,7 +231,6 @@ private:
     size_t game_items_ = 0;  // the list's items drawn by the game, before the ads' overlay
     std::mt19937_64 rng_;
     std::optional<uint64_t> fixed_seed_;
-    std::vector<SoundSource> sound_sources_;
 };
 
 } // namespace lirik
