@@ -110,7 +110,12 @@ struct MenuDriver : shell_test::AppDriver {
             if (i->is<Object28>() && i->y == label_y(n)) return static_cast<Object28*>(i);
         return nullptr;
     }
-    RowState state(int n) { return row(n)->state(); }
+    // Row n's state; a missing row fails the test without a crash.
+    RowState state(int n) {
+        ObjPlayV2* r = row(n);
+        if (!r) ADD_FAILURE() << "no row " << n << " at frame " << game.frame();
+        return r ? r->state() : RowState::NotDownloaded;
+    }
 
     // Puts row n near the top of the view, woken and clear of the bottom bar.
     void show(int n) {
