@@ -110,6 +110,7 @@ TEST(OnlineRoad, DownloadsWithRisingFiguresThenPlaysWithItsTimingTable) {
     EXPECT_TRUE(d.game.global().get(shared::ol_n(kSong)).is_true());
     EXPECT_TRUE(d.game.global().get(shared::versi3).is_true());
     EXPECT_EQ(d.game.room_name(), "room_load_ads");
+    ASSERT_TRUE(d.close_ad_when_shown());
     ASSERT_TRUE(d.until_room("room3", 400));
     for (int k = 1; k <= 99; ++k) EXPECT_DOUBLE_EQ(d.game.global().get(shared::algoritma_n(k)).real(), 1.5 * k) << k;
     EXPECT_EQ(d.game.global().get(shared::algoritma_n(100)).real(), 500);

@@ -39,7 +39,7 @@ public:
     double next = 1;
 
     void set_sink(EventSink*) override {}
-    double get_file(const std::string& url, std::string_view file) override {
+    double get_file(const std::string& url, std::string_view file, HttpKind) override {
         bool row_file = file.starts_with("song") || file.starts_with("algoritma");
         (row_file ? gets : catalogue_gets).push_back({url, std::string(file), next});
         return next++;

@@ -92,10 +92,10 @@ struct Road : MenuDriver {
         tap_row(n);
         ASSERT_EQ(game.room_name(), "room_load_ads");
         if (waiting) waiting();
+        // The user closes the interstitial that the waiting screen showed.
+        ASSERT_TRUE(close_ad_when_shown());
         ASSERT_TRUE(until_room("room3", 400));
         room_start = game.frame();
-        // The user closes the interstitial that the waiting screen showed.
-        game.ads().skip();
     }
     long room_frame() const { return game.frame() - room_start; }
     // The frame of the song room at which the app was last seen entering `room`.
@@ -310,9 +310,9 @@ TEST(OnlineDataCheck, ABuiltInSongThatDoesNotStartEndsAsBeforeAndDeletesNothing)
     for (std::string_view name : content::sound_list()) silent->add_asset(std::string(name), "/nonexistent/x.ogg");
     silent->set_sink(&d.game);
     d.game.services().audio = std::move(silent);
+    ASSERT_TRUE(d.close_ad_when_shown());
     ASSERT_TRUE(d.until_room("room3", 400));
     d.room_start = d.game.frame();
-    d.game.ads().skip();
     ASSERT_TRUE(d.until_room("room_menu", 100));
     EXPECT_EQ(d.left_at("room_menu"), 1 + player::KembaliKemenu::kDelay);
     EXPECT_TRUE(d.game.storage().exists("song5.ogg"));

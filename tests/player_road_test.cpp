@@ -67,9 +67,9 @@ struct App {
         ASSERT_EQ(game.room_name(), "room_load_ads");
         ASSERT_TRUE(game.global().get(song_of_row(row).flag).is_true());
         if (waiting) waiting();
-        until_room("room3");
         // The user closes the interstitial that the waiting screen showed.
-        game.ads().skip();
+        ASSERT_TRUE(shell_test::close_ad_when_shown(game, input));
+        until_room("room3");
     }
     void until_room(const std::string& name, int max = 12000) {
         for (int i = 0; i < max && game.room_name() != name; ++i) frame();

@@ -78,7 +78,8 @@ private:
     bool watched_ = false;
     Banner banner_ = Banner::None;
     bool banner_moved_ = false;
-    double banner_x_ = 0, banner_y_ = 0;
+    double banner_dx_ = 0, banner_dy_ = 0;  // from the display's bottom centre
+    // The display as last drawn: where the close button is, and what a banner's move is relative to.
     mutable int display_w_ = static_cast<int>(kGuiWidth), display_h_ = static_cast<int>(kGuiHeight);
 };
 

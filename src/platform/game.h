@@ -75,7 +75,9 @@ public:
     // --- set-up
     void add_room(RoomDef room);  // room order is the order of adding
     void start();                 // enters the first room
-    // Runs one frame with the input the backend gathered.
+    // Runs one frame with the input the backend gathered. While a
+    // full-screen ad covers the screen, the game stands still and only the
+    // ad runs (its clock, its input, its panel over the last frame).
     void run_frame(const FrameInput& in);
     std::function<void(std::string_view line)> on_log;  // "<frame> <what> <details>"
     // On (the default): a programming fault the runtime finds, such as a
@@ -191,6 +193,8 @@ private:
     void request_room(size_t index);
     void enter_room(size_t index);
     void leave_room();
+    void run_covered_frame(const FrameInput& in);
+    bool take_key(const KeyEvent& k, bool covered);
     void deliver_async();
     void run_alarms();
     void update_view();
@@ -221,8 +225,10 @@ private:
     bool held_off_ = false;         // a finger held since a cover: not the game's
     double gui_x_ = 0, gui_y_ = 0;
     std::vector<KeyEvent> keys_;
+    std::vector<Key> keys_held_off_;  // pressed under a cover: not the game's
     DrawState draw_;
     DrawList list_;
+    size_t game_items_ = 0;  // the list's items drawn by the game, before the ads' overlay
     std::mt19937_64 rng_;
     std::optional<uint64_t> fixed_seed_;
 };

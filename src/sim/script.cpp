@@ -129,20 +129,19 @@ std::vector<std::string> words(const std::string& line) {
     return w;
 }
 
+// A value as print shows it: a text quoted, with what would act on the
+// terminal (an escape sequence in a downloaded title) escaped.
 std::string quoted(const Value& v) {
+    static const char* hex = "0123456789abcdef";
     if (v.is_real()) return format_real(v.real());
     std::string out = "\"";
-    for (char c : v.text()) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c == '\r') {
-            out += "\\r";
-            continue;
-        }
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out += c;
+    for (unsigned char c : v.text()) {
+        if (c == '"' || c == '\\') out += std::string("\\") + static_cast<char>(c);
+        else if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        else out += static_cast<char>(c);
     }
     return out + "\"";
 }
@@ -267,7 +266,12 @@ const Command kCommands[] = {
          for (long n = 0; c.game.room_name() != w[2]; ++n) {
              if (n >= max) {
                  c.err << "line " << c.line << ": room " << w[2] << " not reached after " << max << " frames (still in "
-                       << c.game.room_name() << ")\n";
+                       << c.game.room_name() << ")";
+                 // The app stands still under a full-screen ad until it is closed.
+                 if (c.game.services().ads && c.game.ads().covers_screen())
+                     c.err << ": a full-screen ad covers the screen since frame " << c.game.frame()
+                           << " (close it with `ad skip` or `ad watch`)";
+                 c.err << "\n";
                  return false;
              }
              c.input.frame();
