@@ -71,9 +71,14 @@ struct Road : MenuDriver {
         return out;
     }
     int http_gets() const { return static_cast<int>(song_gets().size()); }
+    // Whether a line "<frame> <what>" was logged; a failure's line goes on with its link and reason.
     bool logged(const std::string& what) const {
-        for (const auto& l : log)
-            if (l.ends_with(" " + what)) return true;
+        for (const auto& l : log) {
+            const size_t at = l.find(' ');
+            if (at != std::string::npos && l.compare(at + 1, what.size(), what) == 0 &&
+                (l.size() == at + 1 + what.size() || l[at + 1 + what.size()] == ' '))
+                return true;
+        }
         return false;
     }
 };
@@ -115,6 +120,7 @@ TEST(OnlineRoad, DownloadsWithRisingFiguresThenPlaysWithItsTimingTable) {
     EXPECT_TRUE(d.game.global().get(shared::ol_n(kSong)).is_true());
     EXPECT_TRUE(d.game.global().get(shared::versi3).is_true());
     EXPECT_EQ(d.game.room_name(), "room_load_ads");
+    ASSERT_TRUE(d.close_ad_when_shown());
     ASSERT_TRUE(d.until_room("room3", 400));
     for (int k = 1; k <= 99; ++k) EXPECT_DOUBLE_EQ(d.game.global().get(shared::algoritma_n(k)).real(), 1.5 * k) << k;
     EXPECT_EQ(d.game.global().get(shared::algoritma_n(100)).real(), 500);
@@ -141,6 +147,7 @@ TEST_P(OnlineRoadFailure, UndoesTheDownloadAndALaterTapSucceeds) {
     ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_gagal") > 0; }));
     EXPECT_EQ(d.state(kSong), RowState::NotDownloaded);
     EXPECT_EQ(d.busy(), 0);
+    ASSERT_TRUE(d.row(kSong));
     EXPECT_EQ(d.row(kSong)->size, 0);
     EXPECT_EQ(d.row(kSong)->progress, 0);
     EXPECT_EQ(d.count_notice("obj_show_message"), 0);
@@ -160,7 +167,7 @@ TEST_P(OnlineRoadFailure, UndoesTheDownloadAndALaterTapSucceeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OnlineRoadFailure,
+    OnlineList, OnlineRoadFailure,
     ::testing::Values(FailCase{"audio_404", Route{404, "no"}, Route{200, table_body()}},
                       FailCase{"table_404", Route{200, song_body(), "", -1, false, 4096, 5}, Route{404, "no"}},
                       FailCase{"audio_cut", Route{200, song_body(), "", 3000}, Route{200, table_body()}},
@@ -183,6 +190,7 @@ TEST(OnlineRoadLateAudio, AfterAFailedTableIsUndoneWhereverTheViewWent) {
     EXPECT_EQ(d.count_notice("obj_show_gagal"), 0);
     d.game.view().y = 0;
     d.frames(2);
+    ASSERT_TRUE(d.row(4));
     EXPECT_TRUE(d.row(4)->active());
     EXPECT_EQ(d.busy(), 1);
     ASSERT_TRUE(d.run_until([&] { return d.logged("http done song4.ogg"); }));
@@ -282,11 +290,14 @@ TEST(OnlineRoadNotices, UnreleasedOfflineAndAnotherDownload) {
     // Scrolled far away, the downloading row still completes, then leaves the loop.
     d.game.view().y = 0;
     d.frames(2);
+    ASSERT_TRUE(d.row(kSong + 1));
     EXPECT_TRUE(d.row(kSong + 1)->active());
+    ASSERT_TRUE(d.row(kSong + 2));
     EXPECT_FALSE(d.row(kSong + 2)->active());
     ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_message") > 0; }));
     d.frames(1);
     EXPECT_EQ(d.state(kSong + 1), RowState::Downloaded);
+    ASSERT_TRUE(d.row(kSong + 1));
     EXPECT_FALSE(d.row(kSong + 1)->active());
     EXPECT_EQ(d.busy(), 0);
 }

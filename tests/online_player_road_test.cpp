@@ -92,10 +92,10 @@ struct Road : MenuDriver {
         tap_row(n);
         ASSERT_EQ(game.room_name(), "room_load_ads");
         if (waiting) waiting();
+        // The user closes the interstitial that the waiting screen showed.
+        ASSERT_TRUE(close_ad_when_shown());
         ASSERT_TRUE(until_room("room3", 400));
         room_start = game.frame();
-        // The user closes the interstitial that the waiting screen showed.
-        game.ads().skip();
     }
     long room_frame() const { return game.frame() - room_start; }
     // The frame of the song room at which the app was last seen entering `room`.
@@ -190,6 +190,7 @@ TEST(OnlineSongRoad, PauseHoldsTheStreamAndTheLyricResumeGoesOn) {
     d.input.key(Key::K);
     d.frames(2);
     ASSERT_TRUE(d.voice("song5.ogg"));
+    ASSERT_TRUE(d.voice("song5.ogg"));
     EXPECT_TRUE(d.voice("song5.ogg")->paused);
     const double held = d.waktu(), y = d.game.view().y;
     d.frames(300);
@@ -198,6 +199,7 @@ TEST(OnlineSongRoad, PauseHoldsTheStreamAndTheLyricResumeGoesOn) {
     EXPECT_EQ(d.game.view().y, y);
     d.input.key(Key::K);
     d.frames(2);
+    ASSERT_TRUE(d.voice("song5.ogg"));
     EXPECT_FALSE(d.voice("song5.ogg")->paused);
     d.frames(30);
     EXPECT_GT(d.waktu(), held + 0.9);
@@ -264,25 +266,27 @@ TEST_P(OnlineSongBroken, LosesItsAudioAndTheRowOffersItAgain) {
     EXPECT_EQ(read_all(d.file(audio)), c.files.audio);
 }
 
-constexpr long kCheck = ObjPeriksaData::kCheckAt;
+// The check runs in the song room's frame 15; a table without its mark
+// sends the app to the menu ten frames later, at frame 25; a stream that
+// never started, at the end of frame 15 itself.
 INSTANTIATE_TEST_SUITE_P(
-    DataCheck, OnlineSongBroken,
+    OnlinePlayerDataCheck, OnlineSongBroken,
     ::testing::Values(
-        Broken{"TableWithoutTheMark", {good_audio(), table(true)}, true, 5, kCheck + ObjPeriksaData::kMenuDelay,
+        Broken{"TableWithoutTheMarkLeavesAtFrame25", {good_audio(), table(true)}, true, 5, 25, RowState::NotDownloaded},
+        Broken{"AudioNotOggLeavesAtFrame15", {kNotOgg, table(true)}, false, 5, 15, RowState::NotDownloaded},
+        Broken{"AudioTruncatedLeavesAtFrame15", {truncated_audio(), table(true)}, false, 5, 15,
                RowState::NotDownloaded},
-        Broken{"AudioNotOgg", {kNotOgg, table(true)}, false, 5, kCheck, RowState::NotDownloaded},
-        Broken{"AudioTruncated", {truncated_audio(), table(true)}, false, 5, kCheck, RowState::NotDownloaded},
-        Broken{"Both", {kNotOgg, table(true)}, true, 5, kCheck, RowState::NotDownloaded},
-        Broken{"VideoSlotSong", {kNotOgg, table(true)}, false, 201, kCheck, RowState::Locked}),
+        Broken{"BothLeaveAtFrame15", {kNotOgg, table(true)}, true, 5, 15, RowState::NotDownloaded},
+        Broken{"VideoSlotSongLeavesAtFrame15", {kNotOgg, table(true)}, false, 201, 15, RowState::Locked}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OnlineSongBrokenTable, PlaysOnUntilTheMenu) {
+TEST(OnlineSongBrokenTable, PlaysOnUntilTheMenuAtFrame25) {
     Downloaded r;
     Road& d = r.d;
     d.play(5, [&] { d.write_file("algoritma5.ini", table(false)); });
     ASSERT_TRUE(d.until_room("room_menu", 100));
-    EXPECT_EQ(d.logged_at("sound stop song5.ogg"), kCheck + ObjPeriksaData::kMenuDelay)
-        << "stopped by the menu's set-up, not by the check";
+    EXPECT_EQ(d.logged_at("sound stop song5.ogg"), 25)
+        << "stopped by the menu's set-up ten frames after the check of frame 15, not by the check";
 }
 
 // A pause in the room's first frame holds the stream before its position
@@ -317,9 +321,9 @@ TEST(OnlineSongPausedAtOnce, ABuiltInSongGoesBackAtTheCheckAsBefore) {
     d.frames(20);
     d.tap(400, row1.label_y + 14 - d.game.view().y);
     ASSERT_EQ(d.game.room_name(), "room_load_ads");
+    ASSERT_TRUE(d.close_ad_when_shown());
     ASSERT_TRUE(d.until_room("room3", 400));
     d.room_start = d.game.frame();
-    d.game.ads().skip();
     FrameInput first;
     first.keys.push_back({Key::K, false});
     d.game.run_frame(first);
@@ -363,9 +367,9 @@ TEST(OnlineDataCheck, ABuiltInSongThatDoesNotStartEndsAsBeforeAndDeletesNothing)
     for (std::string_view name : content::sound_list()) silent->add_asset(std::string(name), "/nonexistent/x.ogg");
     silent->set_sink(&d.game);
     d.game.services().audio = std::move(silent);
+    ASSERT_TRUE(d.close_ad_when_shown());
     ASSERT_TRUE(d.until_room("room3", 400));
     d.room_start = d.game.frame();
-    d.game.ads().skip();
     ASSERT_TRUE(d.until_room("room_menu", 100));
     EXPECT_EQ(d.left_at("room_menu"), 1 + player::KembaliKemenu::kDelay);
     EXPECT_TRUE(d.game.storage().exists("song5.ogg"));
@@ -376,7 +380,7 @@ TEST(OnlineDataCheck, ACompleteTableAndAPlayingStreamPassTheCheck) {
     Planted d;
     d.plant(5, good_audio(), table(true));
     d.play(5);
-    d.frames(kCheck + 30);
+    d.frames(15 + 30);  // well past the check of frame 15
     EXPECT_EQ(d.game.room_name(), "room3");
     EXPECT_TRUE(d.game.storage().exists("song5.ogg"));
     EXPECT_TRUE(d.game.global().get(shared::dataada).is_true());

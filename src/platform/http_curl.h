@@ -16,8 +16,11 @@ namespace lirik {
 class Storage;
 
 struct HttpOptions {
-    long stall_seconds = 30;    // a transfer that receives no byte for this long fails (counted from its start)
+    // A transfer that brings fewer than min_bytes_per_second over any
+    // stretch of stall_seconds (the first counted from its start) fails.
+    long stall_seconds = 30;
     long connect_seconds = 30;  // connecting, TLS included
+    long min_bytes_per_second = 1024;
 };
 
 class HttpCurl final : public Http {
@@ -30,7 +33,7 @@ public:
     HttpCurl& operator=(const HttpCurl&) = delete;
 
     void set_sink(EventSink* sink) override { sink_ = sink; }
-    double get_file(const std::string& url, std::string_view file_name) override;
+    double get_file(const std::string& url, std::string_view file_name, HttpKind kind) override;
     void poll() override;
     bool network_connected() const override;
     void set_network_override(std::optional<bool> up) override { override_ = up; }
