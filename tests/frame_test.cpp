@@ -365,7 +365,7 @@ struct PolledHttp final : Http {
     int polls = 0;
     std::vector<double> finished;  // delivered at the next poll
     void set_sink(EventSink* s) override { sink = s; }
-    double get_file(const std::string&, std::string_view) override { return 0; }
+    double get_file(const std::string&, std::string_view, HttpKind) override { return 0; }
     void poll() override {
         ++polls;
         for (double id : finished) sink->post(HttpEvent::make(id, HttpEvent::kFinished, 10, 10));
