@@ -237,6 +237,7 @@ struct Broken {
     long leaves_at;  // song-room frame at whose end the app goes to the menu
     RowState after;
 };
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
 class OnlineSongBroken : public ::testing::TestWithParam<Broken> {};
 

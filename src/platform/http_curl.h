@@ -4,6 +4,7 @@
 // into place, so the frame never waits on the network or the disk;
 // poll(), once per frame, turns their progress into events.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,6 +22,11 @@ struct HttpOptions {
     long stall_seconds = 30;
     long connect_seconds = 30;  // connecting, TLS included
     long min_bytes_per_second = 1024;
+    // The catalogue's links name this machine: it is reachable with no
+    // other interface up, so the network query answers connected.
+    bool catalogue_on_this_machine = false;
+    // Whether an interface other than loopback is up; empty: the machine's own, looked up.
+    std::function<bool()> interface_up;
 };
 
 class HttpCurl final : public Http {
@@ -42,6 +48,8 @@ public:
     size_t pending() const;
     // Only http and https, whatever a catalogue or a redirect asks for.
     static bool allowed_url(std::string_view url);
+    // A link whose host is this machine: localhost, 127.0.0.0/8 or ::1.
+    static bool names_this_machine(std::string_view url);
 
 private:
     struct Transfer;
