@@ -53,6 +53,14 @@ TEST(AdsController, CreationSetsTheSdkUpInFiveSteps) {
     EXPECT_EQ(c.rewarded_id, s.ads_rewarded_id);
     EXPECT_EQ(d.ad_calls(), (std::vector<std::string>{"init", "load_interstitial", "load_rewarded", "banner_width",
                                                       "banner_height"}));
+    // The SDK is set up with the interstitial's and then the app's
+    // identifier, and the video is loaded with its own.
+    const auto& calls = static_cast<AdsStandin&>(d.game.ads()).calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].op, "init");
+    EXPECT_EQ(calls[0].args, (std::vector<std::string>{s.ads_interstitial_id, s.ads_app_id}));
+    EXPECT_EQ(calls[1].op, "load_rewarded");
+    EXPECT_EQ(calls[1].args, std::vector<std::string>{s.ads_rewarded_id});
     EXPECT_FALSE(c.rewarded_loaded);
     EXPECT_FALSE(c.rewarded_viewed);
     // The stand-in's 320 by 50 banner at the bottom centre of an 850 by 500 display.
@@ -121,14 +129,18 @@ TEST(AdsController, TheRestartTimerRepeatsTheWholeSetUp) {
     EXPECT_EQ(d.ad_calls().front(), "init");
 }
 
-TEST(AdsBanner, AddedThirtyFramesInAndMovedOnceLoaded) {
+TEST(AdsBanner, AddedThirtyFramesInWithSizeCode6AndMovedOnceLoaded) {
     shell_test::RoomDriver d(850, 1000, {at(kind_of<TesObject>()), at(kind_of<AdsBaner>())});
     auto added = [&] { return d.count(std::to_string(d.game.frame()) + " ad banner_add"); };
-    d.frames(AdsBaner::kDelay - 1);
+    d.frames(30 - 1);
     EXPECT_EQ(added(), 0);
     d.frames(1);
     EXPECT_EQ(added(), 1);
     auto& ads = static_cast<AdsStandin&>(d.game.ads());
+    // With the controller's banner identifier and the SDK's size code 6.
+    ASSERT_FALSE(ads.calls().empty());
+    EXPECT_EQ(ads.calls().back().op, "banner_add");
+    EXPECT_EQ(ads.calls().back().args, (std::vector<std::string>{d.game.settings().ads_banner_id, "6"}));
     d.frames(AdsStandin::kLoadFrames);
     EXPECT_TRUE(ads.banner_visible());
     EXPECT_EQ(d.count(std::to_string(d.game.frame()) + " ad banner_move"), 1);
@@ -146,7 +158,7 @@ TEST(AdsBanner, TheSecondStarterNeedsAnOControl) {
         std::vector<Placement> p{at(kind_of<AdsInterestial>())};
         if (with_control) p.push_back(at(kind_of<OControl>()));
         shell_test::RoomDriver d(850, 1000, p);
-        d.frames(AdsInterestial::kDelay);
-        EXPECT_EQ(d.count(std::to_string(AdsInterestial::kDelay) + " ad banner_add"), with_control ? 1 : 0);
+        d.frames(20);
+        EXPECT_EQ(d.count("20 ad banner_add"), with_control ? 1 : 0) << "20 frames after its creation";
     }
 }

@@ -18,13 +18,17 @@ std::vector<Placement> fetch_room() {
     return {{&kind_of<catalogue::ObjRead>(), 0, 0, {}}, {&kind_of<catalogue::ObjDownloadAlgo>(), 0, 0, {}}};
 }
 
-// A small catalogue of the test's own, title 1 given.
-void serve_small(LoopbackServer& s, const std::string& title1, bool with_text = true) {
-    s.set_route(url_path("global judul.ini"), Route{200, ini_text({{"global.judul1", title1}, {"global.judul2", "Kecil - Dua"}})});
-    s.set_route(url_path("global link algoritma.ini"), Route{200, ini_text({{"global.algo2", "http://x/a2"}})});
-    s.set_route(url_path("global link.ini"), Route{200, ini_text({{"global.link2", "http://x/s2"}})});
-    if (with_text) s.set_route(url_path("global text.ini"), Route{200, ini_text({{"global.tex2", "Satu#Dua"}})});
-    s.set_route(url_path("info.ini"), Route{200, ini_text({{"global.info", "Info baru"}})});
+// A small catalogue of the test's own, title 1 given; `missing` names a
+// companion file that the server does not serve.
+void serve_small(LoopbackServer& s, const std::string& title1, std::string_view missing = {}) {
+    auto serve = [&](std::string_view name, std::string body) {
+        if (name != missing) s.set_route(url_path(name), Route{200, std::move(body)});
+    };
+    serve("global judul.ini", ini_text({{"global.judul1", title1}, {"global.judul2", "Kecil - Dua"}}));
+    serve("global link algoritma.ini", ini_text({{"global.algo2", "http://x/a2"}}));
+    serve("global link.ini", ini_text({{"global.link2", "http://x/s2"}}));
+    serve("global text.ini", ini_text({{"global.tex2", "Satu#Dua"}}));
+    serve("info.ini", ini_text({{"global.info", "Info baru"}}));
 }
 
 // Live files that a failed or refused fetch must leave as they are.
@@ -85,13 +89,17 @@ TEST_F(CatalogueFetch, AGenuineCatalogueIsSwappedInAndReachesTheSharedState) {
     serve_sample(server);
     g.start(fetch_room());
     g.game->http().set_network_override(true);  // one set of files, from the first frame
-    // No live file yet: the swap makes all four by renaming.
-    ASSERT_TRUE(g.until([&] { return g.exists("global judul.ini"); }));
-    const long swapped = g.game->frame();
+    // Waits for the five transfers' events, however slow the machine.
+    ASSERT_TRUE(all_finished(5));
+    EXPECT_EQ(g.count_prefix("http done "), 5);
+    // No live file yet: the swap makes all four by renaming, at the latest
+    // in the step after the last event.
+    g.frames(1);
     for (const char* f : kIncoming) EXPECT_FALSE(g.exists(f)) << f;
     for (const char* f : kLive) EXPECT_TRUE(g.exists(f)) << f;
-    while (g.global().get(shared::judul_n(1)) != Value(kCheckTitle) && g.game->frame() < swapped + 20) g.frames(1);
-    EXPECT_LE(g.game->frame() - swapped, 15);
+    // The reader's pass every 15 frames brings them into the shared state.
+    g.frames(15);
+    EXPECT_EQ(g.global().get(shared::judul_n(1)), Value(kCheckTitle));
     EXPECT_EQ(g.global().get(shared::judul_n(228)), Value("Kota Lama - Lampu Jalan"));
     EXPECT_EQ(g.global().get(shared::link_n(228)), Value(server.url("/song228.ogg?dl=1")));
     EXPECT_EQ(g.global().get(shared::algo_n(228)), Value(server.url("/algoritma228.ini?dl=1")));
@@ -142,26 +150,47 @@ TEST_F(CatalogueFetch, AnotherTitleOneLeavesTheLiveFilesAloneButInfoIsLive) {
     }
 }
 
-TEST_F(CatalogueFetch, AMissingTextFileHoldsTheSwapUntilItArrivesThenAllFourMoveInOneFrame) {
-    serve_small(server, kCheckTitle, /*with_text=*/false);
+// Each of the three companions of the title file holds the swap while its
+// incoming file is missing; when it arrives, one frame swaps all four.
+struct Companion {
+    const char* name;
+    const char* remote;    // the file the server does not serve
+    const char* incoming;  // its local name until the swap
+};
+
+class CatalogueSwapCompanion : public CatalogueFetch, public ::testing::WithParamInterface<Companion> {};
+
+TEST_P(CatalogueSwapCompanion, AMissingOneHoldsTheSwapUntilItArrivesThenAllFourMoveInOneFrame) {
+    const Companion& c = GetParam();
+    serve_small(server, kCheckTitle, c.remote);
     put_live(g);
     g.game->http().set_network_override(true);
     g.start(fetch_room());
     ASSERT_TRUE(all_finished(10));
     g.frames(20);
     EXPECT_EQ(g.global().get(shared::tesjaringan), Value(kCheckTitle));
-    EXPECT_FALSE(g.exists("global text99.ini"));
+    EXPECT_FALSE(g.exists(c.incoming));
     expect_live_untouched(g);
 
     // It arrives later (in this run or a later one): one frame swaps all four.
-    write_file(g.file("global text99.ini"), ini_text({{"global.tex2", "Datang#Kemudian"}}));
+    const std::string late = ini_text({{"global.late", "Datang#Kemudian"}});
+    write_file(g.file(c.incoming), late);
     g.frames(1);
     for (const char* f : kIncoming) EXPECT_FALSE(g.exists(f)) << f;
     EXPECT_EQ(read_file(g.file("global judul.ini")), ini_text({{"global.judul1", kCheckTitle}, {"global.judul2", "Kecil - Dua"}}));
-    EXPECT_EQ(read_file(g.file("global text.ini")), ini_text({{"global.tex2", "Datang#Kemudian"}}));
-    EXPECT_EQ(read_file(g.file("global link.ini")), ini_text({{"global.link2", "http://x/s2"}}));
-    EXPECT_EQ(read_file(g.file("global link algoritma.ini")), ini_text({{"global.algo2", "http://x/a2"}}));
+    auto served = [&](const char* remote, const std::string& text) { return remote == std::string(c.remote) ? late : text; };
+    EXPECT_EQ(read_file(g.file("global text.ini")), served("global text.ini", ini_text({{"global.tex2", "Satu#Dua"}})));
+    EXPECT_EQ(read_file(g.file("global link.ini")), served("global link.ini", ini_text({{"global.link2", "http://x/s2"}})));
+    EXPECT_EQ(read_file(g.file("global link algoritma.ini")),
+              served("global link algoritma.ini", ini_text({{"global.algo2", "http://x/a2"}})));
 }
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueSwapCompanion,
+                         ::testing::Values(Companion{"TextFile", "global text.ini", "global text99.ini"},
+                                           Companion{"LinkFile", "global link.ini", "global link99.ini"},
+                                           Companion{"TimingLinkFile", "global link algoritma.ini",
+                                                     "global link algoritma99.ini"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A refused or cut download leaves no incoming file, no temporary file,
 // and no live file changed.
@@ -216,7 +245,7 @@ class RequestsByHand final : public Http {
 public:
     std::vector<std::string> files;
     void set_sink(EventSink*) override {}
-    double get_file(const std::string&, std::string_view file) override {
+    double get_file(const std::string&, std::string_view file, HttpKind) override {
         files.emplace_back(file);
         return static_cast<double>(files.size());
     }

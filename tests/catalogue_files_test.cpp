@@ -99,6 +99,11 @@ TEST(CatalogueInfoText, IsDrawnCentredOnTheRoom20UnitsBetweenLines) {
         {"empty", "", {}},
         {"three lines", "Baris satu#Baris dua#Tiga", {"Baris satu", "Baris dua", "Tiga"}},
         {"one line", "Hanya satu", {"Hanya satu"}},
+        // The sample catalogue's own info: each line far wider than 300
+        // units and within the 845 of the wrap, so neither breaks.
+        {"the sample's info, each line within the 845 wrap",
+         "Katalog contoh, disajikan dari komputer ini#Dua belas lagu baru, selamat mendengarkan",
+         {"Katalog contoh, disajikan dari komputer ini", "Dua belas lagu baru, selamat mendengarkan"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

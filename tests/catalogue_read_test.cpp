@@ -239,8 +239,10 @@ TEST(CatalogueInTheMenu, AnUnlockedVideoRowNearTheScrollPositionStaysUnlocked) {
         return nullptr;
     };
     ASSERT_TRUE(row(201) && row(205));
+    ASSERT_TRUE(row(201));
     ASSERT_TRUE(row(201)->active());
     EXPECT_EQ(row(201)->state(), RowState::NotDownloaded);
+    ASSERT_TRUE(row(205));
     EXPECT_EQ(row(205)->state(), RowState::Locked);  // slot 2 is still locked
 }
 

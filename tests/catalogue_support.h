@@ -127,14 +127,18 @@ struct CatalogueGame {
         for (int i = 0; i < n; ++i) game->run_frame(FrameInput{});
     }
     // Runs frames, letting downloads progress between them, until `done`
-    // holds; false when it does not within about five seconds.
-    bool until(const std::function<bool()>& done, int max = 2500) {
-        for (int i = 0; i < max; ++i) {
+    // holds; false when it does not within 30 seconds of real time, however
+    // many frames that takes on a loaded machine.
+    bool until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             frames(1);
         }
-        return done();
+        if (done()) return true;
+        ADD_FAILURE() << "still waiting at frame " << game->frame();
+        return false;
     }
 
     Storage& storage() { return game->storage(); }

@@ -74,7 +74,7 @@ TEST_P(SongAudio, DecodesWithItsLengthAndACueOnEachMark) {
         EXPECT_NEAR(onsets[k], s.marks[k], 0.020) << s.sound << " mark " << k + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltIn, SongAudio, ::testing::Range(0, 25), [](const ::testing::TestParamInfo<int>& info) {
+INSTANTIATE_TEST_SUITE_P(PlayerBuiltIn, SongAudio, ::testing::Range(0, 25), [](const ::testing::TestParamInfo<int>& info) {
     return "row" + std::to_string(info.param + 1);
 });
 

@@ -197,7 +197,7 @@ TEST_P(SongContent, Label) {
     for (const char* name : kNotOurs) EXPECT_EQ(lower.find(name), std::string::npos) << artist;
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltIn, SongContent, ::testing::ValuesIn(kExpected),
+INSTANTIATE_TEST_SUITE_P(PlayerBuiltIn, SongContent, ::testing::ValuesIn(kExpected),
                          [](const ::testing::TestParamInfo<Expected>& info) {
                              return "row" + std::to_string(info.param.row);
                          });

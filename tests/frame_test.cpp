@@ -384,6 +384,7 @@ TEST_F(FrameTest, AWriteThroughAnInstanceThatChangeReplacedFailsLoudly) {
     game.create<Turner>(0, 10);
     frames(1);  // through the returned instance: fine
     ASSERT_TRUE(game.exists<Changed>());
+    ASSERT_TRUE(game.find<Changed>());
     EXPECT_EQ(game.find<Changed>()->y, 60);
     game.create<Turner>(0, 10)->through_old = true;
     EXPECT_THROW(frames(1), std::logic_error);

@@ -34,6 +34,8 @@ TEST(OlderInTheApp, NoRoomOfTheAppHoldsAnOlderObject) {
     look();
     check(80);
     d.tap(400, content::songs()[0].label_y + 14);
+    for (int i = 0; i < 400 && !d.game.ads().covers_screen(); ++i) check(1);
+    d.game.ads().skip();  // the waiting screen's interstitial, closed
     for (int i = 0; i < 400 && d.game.room_name() != "room3"; ++i) check(1);
     ASSERT_EQ(d.game.room_name(), "room3");
     check(90);

@@ -127,7 +127,7 @@ TEST_P(OlderButtonRelease, ChoosesOrRaisesTheWaitNoticeOrDoesNothing) {
     EXPECT_EQ(room(), acts && r.chooses ? "room_load_ads" : "room3");
 }
 
-INSTANTIATE_TEST_SUITE_P(AllButtons, OlderButtonRelease,
+INSTANTIATE_TEST_SUITE_P(OlderAllButtons, OlderButtonRelease,
                          ::testing::Combine(::testing::Range<size_t>(0, 5), ::testing::ValuesIn(kReleases)),
                          [](const auto& info) {
                              const Release& r = std::get<1>(info.param);

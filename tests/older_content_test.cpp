@@ -195,7 +195,7 @@ TEST_P(StanzaContent, WindowsNeverOverlapAndStanzasFirstShowInListOrder) {
     EXPECT_DOUBLE_EQ(all.back().high, want().last_closes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stanzas, StanzaContent, ::testing::Range<size_t>(0, 5),
+INSTANTIATE_TEST_SUITE_P(OlderStanzas, StanzaContent, ::testing::Range<size_t>(0, 5),
                          [](const ::testing::TestParamInfo<size_t>& info) { return std::string(kStanzaForms[info.param].object); });
 
 const StanzaSong& stanza_song(std::string_view object) {

@@ -114,9 +114,10 @@ TEST_F(Stanzas, TheStanzaIsCentredOnTheRoomsMiddleWhereverTheInstanceStands) {
     std::vector<DrawItem> lines = drawn_at(20);  // stanza 1: two lines
     ASSERT_EQ(lines.size(), 2u);
     const double mid_x = game->room_width() / 2, mid_y = game->room_height() / 2;
-    EXPECT_DOUBLE_EQ(lines[1].y - lines[0].y, kStanzaLineSep);
-    const double h = Fonts::shared().line_height(player::kLyricFont);
-    EXPECT_NEAR((lines[0].y + lines[1].y + h) / 2, mid_y, kStanzaLineSep) << "the pair centred on the middle";
+    EXPECT_DOUBLE_EQ(lines[1].y - lines[0].y, 40) << "40 units between a stanza's lines";
+    // Two lines of 40 units each: the 80-unit block centred on the middle.
+    EXPECT_NEAR(lines[0].y, mid_y - 40, 1) << "the pair centred on the middle";
+    EXPECT_NEAR(lines[1].y, mid_y, 1);
     for (const DrawItem& l : lines) {
         EXPECT_NEAR(l.x + Fonts::shared().width(player::kLyricFont, l.text) / 2, mid_x, 0.5);
         EXPECT_EQ(l.colour, kWhite);
@@ -152,10 +153,13 @@ protected:
         });
     }
     double gerak() { return global().get("gerak").real(); }
-    int steps() const { return static_cast<int>((self->y - kY) / kStanzaStep); }
+    // A mover carries its stanza down 250 units a step.
+    int steps() const { return static_cast<int>((self->y - kY) / 250); }
     // Runs frames until the counter reaches `second`, noting each move with its second.
     void run_to(int second) {
+        const long cap = game->frame() + 30L * (second + 10);
         while (gerak() < second) {
+            ASSERT_LT(game->frame(), cap) << "the counter stopped at " << gerak();
             const int before = steps();
             frame();
             for (int i = before; i < steps(); ++i) moved_at.push_back(static_cast<int>(gerak()));
@@ -172,7 +176,7 @@ TEST_F(Movers, CobalahMengertiMovesAtEachOfItsNineMarksOnce) {
     EXPECT_EQ(steps(), 1) << "the counter holds 46 for 30 frames: one move";
     run_to(400);
     EXPECT_EQ(moved_at, (std::vector<int>{46, 59, 67, 77, 115, 121, 136, 145, 149}));
-    EXPECT_DOUBLE_EQ(self->y, kY + 9 * kStanzaStep);
+    EXPECT_DOUBLE_EQ(self->y, kY + 9 * 250);
     for (int k = 1; k <= 9; ++k) EXPECT_EQ(self->mover().latch(k), 1) << k;
 }
 

@@ -110,6 +110,7 @@ TEST(OnlineRoad, DownloadsWithRisingFiguresThenPlaysWithItsTimingTable) {
     EXPECT_TRUE(d.game.global().get(shared::ol_n(kSong)).is_true());
     EXPECT_TRUE(d.game.global().get(shared::versi3).is_true());
     EXPECT_EQ(d.game.room_name(), "room_load_ads");
+    ASSERT_TRUE(d.close_ad_when_shown());
     ASSERT_TRUE(d.until_room("room3", 400));
     for (int k = 1; k <= 99; ++k) EXPECT_DOUBLE_EQ(d.game.global().get(shared::algoritma_n(k)).real(), 1.5 * k) << k;
     EXPECT_EQ(d.game.global().get(shared::algoritma_n(100)).real(), 500);
@@ -136,6 +137,7 @@ TEST_P(OnlineRoadFailure, UndoesTheDownloadAndALaterTapSucceeds) {
     ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_gagal") > 0; }));
     EXPECT_EQ(d.state(kSong), RowState::NotDownloaded);
     EXPECT_EQ(d.busy(), 0);
+    ASSERT_TRUE(d.row(kSong));
     EXPECT_EQ(d.row(kSong)->size, 0);
     EXPECT_EQ(d.row(kSong)->progress, 0);
     EXPECT_EQ(d.count_notice("obj_show_message"), 0);
@@ -155,7 +157,7 @@ TEST_P(OnlineRoadFailure, UndoesTheDownloadAndALaterTapSucceeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OnlineRoadFailure,
+    OnlineList, OnlineRoadFailure,
     ::testing::Values(FailCase{"audio_404", Route{404, "no"}, Route{200, table_body()}},
                       FailCase{"table_404", Route{200, song_body(), "", -1, false, 4096, 5}, Route{404, "no"}},
                       FailCase{"audio_cut", Route{200, song_body(), "", 3000}, Route{200, table_body()}},
@@ -199,11 +201,14 @@ TEST(OnlineRoadNotices, UnreleasedOfflineAndAnotherDownload) {
     // Scrolled far away, the downloading row still completes, then leaves the loop.
     d.game.view().y = 0;
     d.frames(2);
+    ASSERT_TRUE(d.row(kSong + 1));
     EXPECT_TRUE(d.row(kSong + 1)->active());
+    ASSERT_TRUE(d.row(kSong + 2));
     EXPECT_FALSE(d.row(kSong + 2)->active());
     ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_message") > 0; }));
     d.frames(1);
     EXPECT_EQ(d.state(kSong + 1), RowState::Downloaded);
+    ASSERT_TRUE(d.row(kSong + 1));
     EXPECT_FALSE(d.row(kSong + 1)->active());
     EXPECT_EQ(d.busy(), 0);
 }

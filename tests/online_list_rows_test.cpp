@@ -58,9 +58,19 @@ TEST(OnlineListPositions, AnyOtherHeightBelongsToNoSong) {
     for (double y : {2001.0, 2080.0, 2082.0, 2081.5, 26081.0, 2120.0, -79.0})
         EXPECT_FALSE(song_of_button(y)) << y;
     EXPECT_FALSE(song_of_label(2120));  // a height of the older list
-    EXPECT_EQ(video_slot_of(201), 1);
-    EXPECT_EQ(video_slot_of(300), 20);
-    EXPECT_FALSE(video_slot_of(202));
+}
+
+// The video slot table: slot k locks the k-th of these 20 songs, and no
+// other song of the 300 has a slot.
+TEST(OnlineListPositions, TheVideoSlotTableBindsTwentySongs) {
+    const int table[20] = {201, 205, 208, 210, 215, 225, 228, 232, 235, 245,
+                           252, 255, 257, 260, 265, 275, 280, 290, 295, 300};
+    for (int n = 1; n <= 300; ++n) {
+        std::optional<int> want;
+        for (int k = 1; k <= 20; ++k)
+            if (table[k - 1] == n) want = k;
+        EXPECT_EQ(video_slot_of(n), want) << "song " << n;
+    }
 }
 
 // The labels' texts, drawn where the built-in labels' left edge stands.
@@ -133,7 +143,7 @@ TEST_P(OnlineListLock, TakesItsStateTenActiveFramesAfterCreation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OnlineListLock,
+    OnlineList, OnlineListLock,
     ::testing::Values(LockCase{"slot1_downloaded", 201, true, 0, RowState::Downloaded, RowState::Downloaded},
                       LockCase{"slot1_locked", 201, false, 0, RowState::NotDownloaded, RowState::Locked},
                       LockCase{"slot1_unlocked", 201, false, 1, RowState::NotDownloaded, RowState::NotDownloaded},
@@ -148,6 +158,7 @@ TEST(OnlineListLock, StandsStillWhileTheRowIsAway) {
     MenuDriver d;  // the view at the top, far above row 201
     d.frames(100);
     EXPECT_EQ(d.state(201), RowState::NotDownloaded);
+    ASSERT_TRUE(d.row(201));
     EXPECT_FALSE(d.row(201)->active());
     // Its first frame in the menu counted: nine more in view lock it.
     d.show(201);
@@ -188,13 +199,23 @@ TEST(OnlineListCulling, OnlyTheRowsInViewStayActive) {
     MenuDriver d;
     d.frames(2);
     EXPECT_EQ(active_rows(d), 0);
-    d.game.view().y = button_y(150);
-    d.frames(2);
-    for (int n = 1; n <= 300; ++n) {
-        bool in_view = button_y(n) + 80 > d.game.view().y && label_y(n) - 35 < d.game.view().y + 500;
-        EXPECT_EQ(d.row(n)->active(), in_view) << n;
+    // A view whose top meets a row's top, and one that starts mid-row: at
+    // 2120 the first online row (list number 26) still shows its lower part.
+    for (double top : {button_y(150), 2120.0}) {
+        SCOPED_TRACE(top);
+        d.game.view().y = top;
+        d.frames(2);
+        for (int n = 1; n <= 300; ++n) {
+            bool in_view = button_y(n) + 80 > d.game.view().y && label_y(n) - 35 < d.game.view().y + 500;
+            ASSERT_TRUE(d.row(n));
+            EXPECT_EQ(d.row(n)->active(), in_view) << n;
+        }
+        EXPECT_LE(active_rows(d), 16);
     }
-    EXPECT_LE(active_rows(d), 16);
+    ASSERT_TRUE(d.row(1) && d.label(1));
+    EXPECT_TRUE(d.row(1)->active()) << "a row leaves the view by its bottom edge, not its top";
+    EXPECT_TRUE(d.label(1)->active());
+    EXPECT_EQ(d.texts("26. Belum Di rilis").size(), 1u) << "row 26 stays drawn";
 }
 
 // A row within 200 units of the view but outside it is woken by the
@@ -218,16 +239,18 @@ TEST_P(OnlineListMargin, ARowJustOutsideTheViewCountsNoFrames) {
     // Row 201's button begins 100 units below the view's bottom.
     d.game.view().y = button_y(201) - 600;
     d.frames(60);
+    ASSERT_TRUE(row(201));
     EXPECT_EQ(row(201)->state(), RowState::NotDownloaded);
     EXPECT_FALSE(row(201)->active());
     d.game.view().y = button_y(201) - 100;
     d.frames(9);
     EXPECT_EQ(row(201)->state(), RowState::NotDownloaded);
     d.frames(1);
+    ASSERT_TRUE(row(201));
     EXPECT_EQ(row(201)->state(), RowState::Locked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, OnlineListMargin, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(OnlineList, OnlineListMargin, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "reactivation_first" : "rows_first"; });
 
 // --- the figure
@@ -244,7 +267,7 @@ TEST_P(OnlineListFigure, IsTheCeilingOfThePercentageCappedAtAHundred) {
     EXPECT_EQ(download_figure(c.size, c.progress), c.figure) << c.progress << " of " << c.size;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OnlineListFigure,
+INSTANTIATE_TEST_SUITE_P(OnlineList, OnlineListFigure,
                          ::testing::Values(FigureCase{1e6, 1, 1}, FigureCase{1e6, 5e5, 50}, FigureCase{1e6, 999999, 100},
                                            FigureCase{1e6, 1e6, 100}, FigureCase{57, 57, 100},
                                            FigureCase{3, 1, 34}, FigureCase{1e6, 2e6, 100},
@@ -281,6 +304,7 @@ TEST(OnlineListFigure, IsDrawnOverTheDownloadingRowUntilItCompletes) {
     EXPECT_EQ(d.state(4), RowState::Downloaded);
     EXPECT_TRUE(d.texts("42").empty());
     EXPECT_TRUE(d.texts("100").empty());
+    ASSERT_TRUE(d.row(4));
     EXPECT_EQ(d.row(4)->size, 1000);  // kept, but no longer drawn
 }
 
@@ -335,6 +359,7 @@ TEST(OnlineListHttp, AFailureOfEitherRequestUndoesTheDownload) {
         t.d.frames(1);
         EXPECT_EQ(t.d.state(4), RowState::NotDownloaded);
         EXPECT_EQ(t.d.busy(), 0);
+        ASSERT_TRUE(t.d.row(4));
         EXPECT_EQ(t.d.row(4)->size, 0);
         EXPECT_EQ(t.d.row(4)->progress, 0);
         EXPECT_FALSE(std::filesystem::exists(t.d.file(audio_file(4))));
@@ -412,6 +437,7 @@ TEST(OnlineListMarks, TenFramesAfterTheAdsArmItEveryMarkIsCleared) {
     MenuDriver d;
     for (int k = 1; k <= 20; ++k) d.game.global().set(shared::berhasilvideo_n(k), 1);
     d.show(10);
+    ASSERT_TRUE(d.row(10));
     d.row(10)->alarm[ObjPlayV2::kMarksTimer] = 10;
     d.frames(9);
     EXPECT_EQ(d.game.global().get(shared::berhasilvideo_n(20)).real(), 1);

@@ -39,7 +39,7 @@ public:
     double next = 1;
 
     void set_sink(EventSink*) override {}
-    double get_file(const std::string& url, std::string_view file) override {
+    double get_file(const std::string& url, std::string_view file, HttpKind) override {
         bool row_file = file.starts_with("song") || file.starts_with("algoritma");
         (row_file ? gets : catalogue_gets).push_back({url, std::string(file), next});
         return next++;
@@ -110,7 +110,12 @@ struct MenuDriver : shell_test::AppDriver {
             if (i->is<Object28>() && i->y == label_y(n)) return static_cast<Object28*>(i);
         return nullptr;
     }
-    RowState state(int n) { return row(n)->state(); }
+    // Row n's state; a missing row fails the test without a crash.
+    RowState state(int n) {
+        ObjPlayV2* r = row(n);
+        if (!r) ADD_FAILURE() << "no row " << n << " at frame " << game.frame();
+        return r ? r->state() : RowState::NotDownloaded;
+    }
 
     // Puts row n near the top of the view, woken and clear of the bottom bar.
     void show(int n) {

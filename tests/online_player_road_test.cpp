@@ -92,10 +92,10 @@ struct Road : MenuDriver {
         tap_row(n);
         ASSERT_EQ(game.room_name(), "room_load_ads");
         if (waiting) waiting();
+        // The user closes the interstitial that the waiting screen showed.
+        ASSERT_TRUE(close_ad_when_shown());
         ASSERT_TRUE(until_room("room3", 400));
         room_start = game.frame();
-        // The user closes the interstitial that the waiting screen showed.
-        game.ads().skip();
     }
     long room_frame() const { return game.frame() - room_start; }
     // The frame of the song room at which the app was last seen entering `room`.
@@ -183,6 +183,7 @@ TEST(OnlineSongRoad, PauseHoldsTheStreamAndTheLyricResumeGoesOn) {
     d.input.key(Key::K);
     d.frames(2);
     ASSERT_TRUE(d.voice("song5.ogg"));
+    ASSERT_TRUE(d.voice("song5.ogg"));
     EXPECT_TRUE(d.voice("song5.ogg")->paused);
     const double held = d.waktu(), y = d.game.view().y;
     d.frames(300);
@@ -191,6 +192,7 @@ TEST(OnlineSongRoad, PauseHoldsTheStreamAndTheLyricResumeGoesOn) {
     EXPECT_EQ(d.game.view().y, y);
     d.input.key(Key::K);
     d.frames(2);
+    ASSERT_TRUE(d.voice("song5.ogg"));
     EXPECT_FALSE(d.voice("song5.ogg")->paused);
     d.frames(30);
     EXPECT_GT(d.waktu(), held + 0.9);
@@ -250,25 +252,26 @@ TEST_P(OnlineSongBroken, LosesItsAudioAndTheRowOffersItAgain) {
     EXPECT_EQ(read_all(d.file(audio)), c.files.audio);
 }
 
-constexpr long kCheck = ObjPeriksaData::kCheckAt;
+// The check runs in the song room's frame 15; a table without its mark
+// sends the app to the menu ten frames later, at frame 25; a stream that
+// never started, at the end of frame 15 itself.
 INSTANTIATE_TEST_SUITE_P(
-    DataCheck, OnlineSongBroken,
+    OnlinePlayerDataCheck, OnlineSongBroken,
     ::testing::Values(
-        Broken{"TableWithoutTheMark", {good_audio(), table(false)}, 5, kCheck + ObjPeriksaData::kMenuDelay,
-               RowState::NotDownloaded},
-        Broken{"AudioNotOgg", {kNotOgg, table(true)}, 5, kCheck, RowState::NotDownloaded},
-        Broken{"AudioTruncated", {truncated_audio(), table(true)}, 5, kCheck, RowState::NotDownloaded},
-        Broken{"Both", {kNotOgg, table(false)}, 5, kCheck, RowState::NotDownloaded},
-        Broken{"VideoSlotSong", {kNotOgg, table(true)}, 201, kCheck, RowState::Locked}),
+        Broken{"TableWithoutTheMarkLeavesAtFrame25", {good_audio(), table(false)}, 5, 25, RowState::NotDownloaded},
+        Broken{"AudioNotOggLeavesAtFrame15", {kNotOgg, table(true)}, 5, 15, RowState::NotDownloaded},
+        Broken{"AudioTruncatedLeavesAtFrame15", {truncated_audio(), table(true)}, 5, 15, RowState::NotDownloaded},
+        Broken{"BothLeaveAtFrame15", {kNotOgg, table(false)}, 5, 15, RowState::NotDownloaded},
+        Broken{"VideoSlotSongLeavesAtFrame15", {kNotOgg, table(true)}, 201, 15, RowState::Locked}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OnlineSongBrokenTable, PlaysOnUntilTheMenu) {
+TEST(OnlineSongBrokenTable, PlaysOnUntilTheMenuAtFrame25) {
     Downloaded r({good_audio(), table(false)});
     Road& d = r.d;
     d.play(5);
     ASSERT_TRUE(d.until_room("room_menu", 100));
-    EXPECT_EQ(d.logged_at("sound stop song5.ogg"), kCheck + ObjPeriksaData::kMenuDelay)
-        << "stopped by the menu's set-up, not by the check";
+    EXPECT_EQ(d.logged_at("sound stop song5.ogg"), 25)
+        << "stopped by the menu's set-up ten frames after the check of frame 15, not by the check";
 }
 
 // --- the data check on files planted by hand, and states no road makes
@@ -306,9 +309,9 @@ TEST(OnlineDataCheck, ABuiltInSongThatDoesNotStartEndsAsBeforeAndDeletesNothing)
     for (std::string_view name : content::sound_list()) silent->add_asset(std::string(name), "/nonexistent/x.ogg");
     silent->set_sink(&d.game);
     d.game.services().audio = std::move(silent);
+    ASSERT_TRUE(d.close_ad_when_shown());
     ASSERT_TRUE(d.until_room("room3", 400));
     d.room_start = d.game.frame();
-    d.game.ads().skip();
     ASSERT_TRUE(d.until_room("room_menu", 100));
     EXPECT_EQ(d.left_at("room_menu"), 1 + player::KembaliKemenu::kDelay);
     EXPECT_TRUE(d.game.storage().exists("song5.ogg"));
@@ -319,7 +322,7 @@ TEST(OnlineDataCheck, ACompleteTableAndAPlayingStreamPassTheCheck) {
     Planted d;
     d.plant(5, good_audio(), table(true));
     d.play(5);
-    d.frames(kCheck + 30);
+    d.frames(15 + 30);  // well past the check of frame 15
     EXPECT_EQ(d.game.room_name(), "room3");
     EXPECT_TRUE(d.game.storage().exists("song5.ogg"));
     EXPECT_TRUE(d.game.global().get(shared::dataada).is_true());

@@ -110,7 +110,7 @@ TEST_F(OnlineRoom, StartsTheChosenStreamInFrameOneBeforeTheClocksStep) {
     frame();
     ASSERT_EQ(audio->plays.size(), 1u);
     EXPECT_EQ(audio->plays[0].sound, stream[37]);
-    EXPECT_EQ(audio->plays[0].priority, ObjSongOnline::kPriority);
+    EXPECT_EQ(audio->plays[0].priority, 1) << "an online song plays at priority 1";
     EXPECT_FALSE(audio->plays[0].loop);
     EXPECT_EQ(global().get("kecepatanlagu").real(), audio->plays[0].handle);
     EXPECT_DOUBLE_EQ(waktu(), 0.0) << "the clock read the new stream in frame 1's step";
@@ -159,7 +159,7 @@ TEST_P(OnlineStartPairs, BothStartTheClockFollowsTheLaterInTheOrder) {
     EXPECT_EQ(global().get("kecepatanlagu").real(), audio->plays[1].handle);
 }
 
-INSTANTIATE_TEST_SUITE_P(OnlineRoom, OnlineStartPairs,
+INSTANTIATE_TEST_SUITE_P(OnlinePlayer, OnlineStartPairs,
                          ::testing::Values(TwoSongs{3, 7, 3}, TwoSongs{5, 250, 250}, TwoSongs{120, 140, 120},
                                            TwoSongs{121, 141, 141}, TwoSongs{101, 102, 101},
                                            TwoSongs{201, 300, 201}),
@@ -206,7 +206,7 @@ const std::string kLong =
     "Angin malam membawa kabar dari seberang lautan yang jauh dan sunyi sekali tanpa ujung";
 
 INSTANTIATE_TEST_SUITE_P(
-    OnlineRoom, OnlineLyricLines,
+    OnlinePlayer, OnlineLyricLines,
     ::testing::Values(LineCase{"TwoBreaksLeaveAnEmptyLine", "Atas##Bawah", {310, 410}},
                       LineCase{"ALeadingBreakStartsEmpty", "#Mulai", {360}},
                       LineCase{"AWideLineWrapsAndPushesTheRestDown", kLong + "#Akhir", {310, 360, 410}},
@@ -282,12 +282,14 @@ TEST_F(OnlineRoom, PauseHoldsTheStreamAndResumeGoesOn) {
     frames(20);
     key(Key::K);
     ASSERT_TRUE(paused());
+    ASSERT_TRUE(voice(37));
     EXPECT_TRUE(voice(37)->paused);
     const double held = waktu();
     frames(200);
     EXPECT_DOUBLE_EQ(waktu(), held);
     EXPECT_EQ(room(), "room3") << "a paused stream counts as playing";
     key(Key::K);
+    ASSERT_TRUE(voice(37));
     EXPECT_FALSE(voice(37)->paused);
     frames(30);
     EXPECT_GT(waktu(), held + 0.9);
@@ -309,7 +311,7 @@ TEST_F(OnlineRoom, AStreamThatNeverMovesIsLeftToTheDataCheck) {
     start_online({{37, "Satu"}});
     audio->advance = 0;  // its position stays at 0, as a stream's that does not play
     while (room() == "room3" && game->frame() < 40) frame();
-    EXPECT_EQ(game->frame(), ObjPeriksaData::kCheckAt) << "not the end watch's frame 11";
+    EXPECT_EQ(game->frame(), 15) << "the data check's frame 15, not the end watch's frame 11";
     EXPECT_EQ(room(), "room_menu");
 }
 

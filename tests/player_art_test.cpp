@@ -57,6 +57,14 @@ TEST(SongRoomArt, TheBackdropIsOpaqueAndDarkBehindWhiteText) {
         const uint32_t r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
         ASSERT_LT((r * 299 + g * 587 + b * 114) / 1000, 80u) << "too light for white text";
     }
+    // Nothing lights the line being sung (y 300 to 354 in the view): its
+    // middle is no lighter than the mean of the rows 45 above and below.
+    auto channel = [&](int x, int y, int shift) { return static_cast<int>(px[static_cast<size_t>(y * 850 + x)] >> shift & 255); };
+    for (int x : {100, 300, 425, 600, 750})
+        for (int shift : {0, 8, 16}) {
+            const int mid = channel(x, 327, shift), mean = (channel(x, 282, shift) + channel(x, 372, shift)) / 2;
+            EXPECT_LE(mid, mean + 2) << "x " << x << ", channel " << shift / 8;
+        }
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "player/obj_sound_stop.h"
 #include "player/pasu_ya.h"
 #include "player/song_room_art.h"
-#include "player/watched_sounds.h"
 #include "player_fixture.h"
 
 using namespace player_test;
@@ -49,21 +48,6 @@ TEST_F(Controls, APauseNeverEndsTheSong) {
     key(Key::K);
     frames(80);  // the rest of the 2 s, then the return timer
     EXPECT_EQ(room(), "room_menu");
-}
-
-TEST_F(Controls, ASoundAddedToTheWatchHoldsTheRoomOpen) {
-    static int extra = -1;
-    watch_sounds(*game, [](Game& g) { return g.global().get("test_watch_extra").is_true() ? std::vector<int>{extra} : std::vector<int>{}; });
-    extra = audio->create_stream({});
-    global()["test_watch_extra"] = true;
-    audio->play(extra, 1, false);
-    audio->stop(song().handle);
-    frames(20);
-    EXPECT_EQ(room(), "room3");
-    audio->stop_all();
-    frames(12);
-    EXPECT_EQ(room(), "room_menu");
-    global()["test_watch_extra"] = false;
 }
 
 // --- pause

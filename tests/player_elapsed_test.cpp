@@ -24,7 +24,7 @@ TEST_P(FrameTimeMover, GainsSixtyUnitsARealSecondAtAnyFrameRate) {
     EXPECT_NEAR(mover->x, 600, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(SlowAndNominal, FrameTimeMover, ::testing::Values(20, 30));
+INSTANTIATE_TEST_SUITE_P(PlayerSlowAndNominal, FrameTimeMover, ::testing::Values(20, 30));
 
 TEST_F(SongRoom, AFrameTheSystemHeldKeepsTheSpeedOfTheFrameBefore) {
     start({{&kind_of<Object46>(), 0, 0, {}}});
@@ -52,7 +52,7 @@ TEST_P(ElapsedClock, WritesTheSongClockFromTheMoverAndRunsThroughAPause) {
     EXPECT_NEAR(waktu(), (600 - 2) * GetParam().factor, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(ObjLagAndSoundTrack, ElapsedClock,
+INSTANTIATE_TEST_SUITE_P(PlayerObjLagAndSoundTrack, ElapsedClock,
                          ::testing::Values(Writer{&kind_of<ObjLag>(), 0.01667}, Writer{&kind_of<SoundTrack>(), 0.0167}));
 
 TEST_F(SongRoom, PeriodCounterCountsOnlyPeriodsOfPlay) {
@@ -112,7 +112,7 @@ TEST_P(PlayTimeTable, ShowsMinutesAndSecondsOfCountedSeconds) {
     EXPECT_EQ(display(), std::string("Waktu = ") + GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, PlayTimeTable,
+INSTANTIATE_TEST_SUITE_P(PlayerCounts, PlayTimeTable,
                          ::testing::Values(Shown{0, "00:00"}, Shown{59, "00:59"}, Shown{60, "01:00"}, Shown{61, "01:01"},
                                            Shown{600, "10:00"}, Shown{6000, "100:00"}));
 

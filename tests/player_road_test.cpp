@@ -59,18 +59,21 @@ struct App {
     void into_song(int row, const std::function<void()>& waiting = {}) {
         frames(80);
         const double card = song_of_row(row).label_y + 14;
-        while (card - game.view().y > 420) drag_up();
+        for (int drags = 0; card - game.view().y > 420; ++drags) {
+            ASSERT_LT(drags, 100) << "the menu stopped scrolling at frame " << game.frame();
+            drag_up();
+        }
         tap(400, card - game.view().y);
         ASSERT_EQ(game.room_name(), "room_load_ads");
         ASSERT_TRUE(game.global().get(song_of_row(row).flag).is_true());
         if (waiting) waiting();
-        until_room("room3");
         // The user closes the interstitial that the waiting screen showed.
-        game.ads().skip();
+        ASSERT_TRUE(shell_test::close_ad_when_shown(game, input));
+        until_room("room3");
     }
     void until_room(const std::string& name, int max = 12000) {
         for (int i = 0; i < max && game.room_name() != name; ++i) frame();
-        ASSERT_EQ(game.room_name(), name);
+        ASSERT_EQ(game.room_name(), name) << "at frame " << game.frame();
     }
     // The frame of the last log line "<frame> <what>", or -1.
     long frame_of(const std::string& what) const {
@@ -165,7 +168,7 @@ TEST_P(MarkHitExactly, AtOrAboveForRows21To25AboveForTheRest) {
     EXPECT_EQ(a.steps(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, MarkHitExactly,
+INSTANTIATE_TEST_SUITE_P(PlayerRows, MarkHitExactly,
                          ::testing::Values(ExactHit{1, 2}, ExactHit{20, 2}, ExactHit{21, 1}, ExactHit{25, 1}));
 
 TEST(PlayerRoadInHand, BackFadesOnceHoweverOftenPressedThenTheMenu) {
@@ -203,6 +206,7 @@ TEST(PlayerRoadInHand, BackAndTheNaturalEndInOneFrameTheFirstRequestWins) {
     }
     App a;
     a.into_song(1);
+    ASSERT_GT(fires, 52);
     while (a.game.frame() < fires - 52) a.frame();
     a.key(Key::Back);
     ASSERT_EQ(a.game.frame(), fires - 50) << "the frame of the release";
@@ -218,7 +222,11 @@ TEST(PlayerRoadInHand, PauseHoldsTheSongTheClockAndTheViewAndNeverEndsIt) {
     a.into_song(3);  // 189.77 + 8 s
     const content::Song& song = song_of_row(3);
     // Near the end of the sound, pause by the button under the icon.
-    while (a.position_of(song.sound) < song.marks.back() + 7.5) a.frame();
+    const long cap = a.game.frame() + static_cast<long>(30 * (song.marks.back() + 10));
+    while (a.position_of(song.sound) < song.marks.back() + 7.5) {
+        ASSERT_LT(a.game.frame(), cap) << "the sound stopped at " << a.position_of(song.sound);
+        a.frame();
+    }
     const double y = a.game.view().y;
     a.tap(player::ObjDrawPause::kViewX + 30, player::ObjDrawPause::kViewY + 30);
     ASSERT_TRUE(a.game.global().get("jalan").is_true());

@@ -105,7 +105,7 @@ TEST_P(Road, OutputMeetsTheScriptsExpectations) {
         for (const std::string& o : output) EXPECT_EQ(o.find(f), std::string::npos) << "forbidden: " << f;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, Road, ::testing::ValuesIn(road_scripts()),
+INSTANTIATE_TEST_SUITE_P(SimScripts, Road, ::testing::ValuesIn(road_scripts()),
                          [](const auto& info) { return info.param.stem().string(); });
 
 } // namespace

@@ -58,7 +58,7 @@ TEST_P(ShellScrollerCreation, ClampsTheRememberedPositionAndPlacesTheView) {
 }
 
 // The upper clamp first, then the lower one, which wins in a room shorter than the view.
-INSTANTIATE_TEST_SUITE_P(Cases, ShellScrollerCreation,
+INSTANTIATE_TEST_SUITE_P(Shell, ShellScrollerCreation,
                          ::testing::Values(ScrollerStart{26200, 300, 300}, ScrollerStart{26200, -40, 0},
                                            ScrollerStart{26200, 30000, 25700}, ScrollerStart{300, 100, 0}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });

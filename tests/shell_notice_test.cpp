@@ -55,7 +55,7 @@ TEST_P(ShellNoticeFade, DrawsTheFadeTableAndEndsInItsHundredthStep) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEight, ShellNoticeFade, ::testing::Range(0, kNoticeCount),
+INSTANTIATE_TEST_SUITE_P(ShellAllEight, ShellNoticeFade, ::testing::Range(0, kNoticeCount),
                          [](const auto& info) { return std::string(kNotices[info.param].name); });
 
 TEST(ShellNotice, TextsAreTheSystemsOwnAndEachKindIsNamedAndLogged) {
@@ -147,7 +147,7 @@ TEST_P(ShellNoticeGivesWay, InTheFirstStepInWhichTheOtherExists) {
     EXPECT_TRUE(d.game.exists(notice_kind(c.other)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ShellNoticeGivesWay,
+INSTANTIATE_TEST_SUITE_P(ShellRules, ShellNoticeGivesWay,
                          ::testing::Values(GiveWay{NoticeId::ShowMessage, NoticeId::ShowGagal},
                                            GiveWay{NoticeId::TidakKonek, NoticeId::DataBlmAda}),
                          [](const auto& info) { return std::string(kNotices[static_cast<int>(info.param.notice)].name); });

@@ -107,7 +107,7 @@ TEST_P(ShellMenuReopens, AtTheRememberedPositionClampedToTheRoom) {
     EXPECT_EQ(d.game.global().get("scrol100"), Value(GetParam().view));
 }
 
-INSTANTIATE_TEST_SUITE_P(Clamps, ShellMenuReopens,
+INSTANTIATE_TEST_SUITE_P(ShellClamps, ShellMenuReopens,
                          ::testing::Values(Reopen{450, 450}, Reopen{-150, 0}, Reopen{kMenuHeight, kMenuHeight - 500},
                                            Reopen{kMenuHeight - 500, kMenuHeight - 500}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });

@@ -52,6 +52,16 @@ struct Scratch {
     }
 };
 
+// Runs frames until a full-screen ad covers the screen (the waiting screen
+// shows its interstitial 30 frames in), then closes it as the user would.
+// The game stands still while it covers. False when none covered within max frames.
+inline bool close_ad_when_shown(Game& game, sim::Driver& input, int max = 300) {
+    for (int i = 0; i < max && !game.ads().covers_screen(); ++i) input.frame();
+    if (!game.ads().covers_screen()) return false;
+    game.ads().skip();
+    return true;
+}
+
 // A game with headless services; rooms are the test's to add.
 struct Driver {
     Scratch scratch;  // first, so it goes after the game
@@ -83,6 +93,7 @@ struct Driver {
         for (int i = 0; i < max && game.room_name() != name; ++i) frames(1);
         return game.room_name() == name;
     }
+    bool close_ad_when_shown(int max = 300) { return shell_test::close_ad_when_shown(game, input, max); }
     int count(const std::string& line) const {
         int n = 0;
         for (const auto& l : log) n += l == line;

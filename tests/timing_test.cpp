@@ -63,7 +63,7 @@ TEST_P(TimingPrecedence, TheLastChosenSongInLoadOrderKeepsTheTable) {
     EXPECT_EQ(d.mark(100), 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TimingPrecedence,
+INSTANTIATE_TEST_SUITE_P(Timing, TimingPrecedence,
                          ::testing::Values(PrecedenceCase{{7}, 7}, PrecedenceCase{{50, 250}, 50},
                                            PrecedenceCase{{50, 150}, 150}, PrecedenceCase{{150, 160}, 150},
                                            PrecedenceCase{{20, 80}, 80}, PrecedenceCase{{210, 290}, 210},

@@ -47,12 +47,12 @@ void ObjDownloadAlgo::request_catalogue() {
         for (const Pair& p : kSwap) game().storage().remove(p.incoming);
     cleared_ = true;
     Http& http = game().http();
-    http.get_file(file_judul, kSwap[0].incoming);
-    http.get_file(file_algoritma, kSwap[1].incoming);
-    http.get_file(file_link, kSwap[2].incoming);
-    http.get_file(file_text, kSwap[3].incoming);
+    http.get_file(file_judul, kSwap[0].incoming, HttpKind::Ini);
+    http.get_file(file_algoritma, kSwap[1].incoming, HttpKind::Ini);
+    http.get_file(file_link, kSwap[2].incoming, HttpKind::Ini);
+    http.get_file(file_text, kSwap[3].incoming, HttpKind::Ini);
     // Not validated: live as soon as it arrives.
-    http.get_file(file_info, kInfoFile);
+    http.get_file(file_info, kInfoFile, HttpKind::Ini);
 }
 
 void ObjDownloadAlgo::on_step() {

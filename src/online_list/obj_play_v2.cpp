@@ -114,8 +114,8 @@ void ObjPlayV2::start_download(int n) {
     set_state(RowState::Downloading);
     Http& http = game().http();
     audio_done = table_done = false;
-    download = http.get_file(global().get(shared::link_n(n)).to_string(), audio_file(n));
-    download_algo = http.get_file(global().get(shared::algo_n(n)).to_string(), table_file(n));
+    download = http.get_file(global().get(shared::link_n(n)).to_string(), audio_file(n), HttpKind::Song);
+    download_algo = http.get_file(global().get(shared::algo_n(n)).to_string(), table_file(n), HttpKind::Ini);
 }
 
 void ObjPlayV2::renew_streams() {

@@ -44,7 +44,10 @@ void AdsStandin::post(const char* type, bool with_loaded) {
     sink_->post(std::move(ev));
 }
 
-void AdsStandin::init(const std::string&, const std::string&) { log("init"); }
+void AdsStandin::init(const std::string& interstitial_id, const std::string& app_id) {
+    log("init");
+    calls_.push_back({"init", {interstitial_id, app_id}});
+}
 
 void AdsStandin::load_interstitial() {
     log("load_interstitial");
@@ -58,8 +61,9 @@ void AdsStandin::show_interstitial() {
     showing_ = Showing::Interstitial;
 }
 
-void AdsStandin::load_rewarded(const std::string&) {
+void AdsStandin::load_rewarded(const std::string& rewarded_id) {
     log("load_rewarded");
+    calls_.push_back({"load_rewarded", {rewarded_id}});
     rewarded_.frames_left = kLoadFrames;
 }
 
@@ -74,17 +78,21 @@ void AdsStandin::show_rewarded() {
     post("rewardedvideo_videostarted", false);
 }
 
-void AdsStandin::banner_add(const std::string&, int) {
+void AdsStandin::banner_add(const std::string& banner_id, int size_code) {
     log("banner_add");
+    calls_.push_back({"banner_add", {banner_id, std::to_string(size_code)}});
     banner_ = Banner::Loading;
     banner_load_ = Load{kLoadFrames, false};
     banner_moved_ = false;
 }
 
+// A phone's display keeps its size, so the app places the banner once; a
+// window may be resized or maximised, so the place is kept as an offset
+// from the display's bottom centre at the time of the move, and follows it.
 void AdsStandin::banner_move(double x, double y) {
     log("banner_move");
-    banner_x_ = x;
-    banner_y_ = y;
+    banner_dx_ = x - (display_w_ - kBannerWidth) / 2;
+    banner_dy_ = y - (display_h_ - kBannerHeight);
     banner_moved_ = true;
 }
 
@@ -148,8 +156,8 @@ void AdsStandin::draw(DrawList& out, int w, int h) const {
     display_h_ = h;
     if (banner_ == Banner::Shown && !covers_screen()) {
         // Until it is moved the strip stands where the SDK would put it: bottom centre.
-        double x = banner_moved_ ? banner_x_ : (w - kBannerWidth) / 2;
-        double y = banner_moved_ ? banner_y_ : h - kBannerHeight;
+        double x = (w - kBannerWidth) / 2 + (banner_moved_ ? banner_dx_ : 0);
+        double y = h - kBannerHeight + (banner_moved_ ? banner_dy_ : 0);
         out.items.push_back(rect(x, y, kBannerWidth, kBannerHeight, kBannerColour));
         // A badge at the left marks the strip as an ad, as the SDK's banners do.
         const double badge_w = 56, badge_h = 24, bx = x + 10, by = y + (kBannerHeight - badge_h) / 2;

@@ -3,6 +3,9 @@
 // every load succeeds a few frames after it is asked for, full-screen ads
 // are panels drawn over the window with a close button, and the banner is
 // a strip drawn where it was moved to.
+#include <string>
+#include <vector>
+
 #include "platform/gui.h"
 #include "platform/services.h"
 
@@ -42,6 +45,12 @@ public:
     bool rewarded_showing() const { return showing_ == Showing::Rewarded; }
     int countdown() const { return countdown_; }
     bool banner_visible() const { return banner_ == Banner::Shown; }
+    // Each call that carries identifiers or a size code, with them, in order.
+    struct Call {
+        std::string op;
+        std::vector<std::string> args;
+    };
+    const std::vector<Call>& calls() const { return calls_; }
 
 private:
     enum class Showing { None, Interstitial, Rewarded };
@@ -62,13 +71,15 @@ private:
     bool on_close(double x, double y) const;
 
     EventSink* sink_ = nullptr;
+    std::vector<Call> calls_;
     Load interstitial_, rewarded_, banner_load_;
     Showing showing_ = Showing::None;
     int countdown_ = 0;
     bool watched_ = false;
     Banner banner_ = Banner::None;
     bool banner_moved_ = false;
-    double banner_x_ = 0, banner_y_ = 0;
+    double banner_dx_ = 0, banner_dy_ = 0;  // from the display's bottom centre
+    // The display as last drawn: where the close button is, and what a banner's move is relative to.
     mutable int display_w_ = static_cast<int>(kGuiWidth), display_h_ = static_cast<int>(kGuiHeight);
 };
 

@@ -289,6 +289,7 @@ void Game::draw_frame() {
     std::stable_sort(order.begin(), order.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
     for (Instance* i : order)
         if (dispatch_ok(i)) i->on_draw();
+    game_items_ = list_.items.size();
     if (services_.ads && services_.device)
         services_.ads->draw(list_, services_.device->display_width(), services_.device->display_height());
 }
@@ -303,9 +304,38 @@ void Game::sweep() {
     graveyard_.clear();
 }
 
+// A key pressed under a cover is the ad's; its release, whenever it
+// comes, is not the game's either.
+bool Game::take_key(const KeyEvent& k, bool covered) {
+    auto held = std::find(keys_held_off_.begin(), keys_held_off_.end(), k.key);
+    if (covered) {
+        if (k.pressed && held == keys_held_off_.end()) keys_held_off_.push_back(k.key);
+        return false;
+    }
+    if (held == keys_held_off_.end()) return true;
+    if (!k.pressed) keys_held_off_.erase(held);
+    return false;
+}
+
+// A full-screen ad is a screen of its own in front of the game, as on a
+// phone: the game is paused behind it. Its frame counter, alarms, steps,
+// input and events all wait (what arrives meanwhile is delivered in the
+// first frame after the close), while the ad's own clock runs on and the
+// window shows the game's last frame under the ad's panel.
+void Game::run_covered_frame(const FrameInput& in) {
+    for (const KeyEvent& k : in.keys) {
+        // Back closes the ad as its close button does.
+        if (k.pressed && k.key == Key::Back && services_.ads->covers_screen()) services_.ads->skip();
+        take_key(k, true);
+    }
+    services_.ads->begin_frame();
+    list_.items.resize(game_items_);
+    if (services_.device)
+        services_.ads->draw(list_, services_.device->display_width(), services_.device->display_height());
+}
+
 void Game::run_frame(const FrameInput& in) {
     if (!started_) start();
-    ++frame_;
 
     // Input of this frame. A full-screen ad takes the touch for itself: a
     // touch it covers ends without a release (a release would tap whatever
@@ -325,6 +355,8 @@ void Game::run_frame(const FrameInput& in) {
     touch_.pressed = down && !was_down;
     touch_.released = was_down && !finger && !covered;
     touch_.down = down;
+    if (covered) return run_covered_frame(in);
+    ++frame_;
     // The position is the finger's while it is down and where it lifted.
     if (down || touch_.released) {
         touch_.raw_x = in.raw_x;
@@ -332,7 +364,9 @@ void Game::run_frame(const FrameInput& in) {
         gui_x_ = in.gui_x;
         gui_y_ = in.gui_y;
     }
-    keys_ = in.keys;
+    keys_.clear();
+    for (const KeyEvent& k : in.keys)
+        if (take_key(k, false)) keys_.push_back(k);
 
     // 1. Asynchronous events that arrived since the last frame.
     if (services_.http) services_.http->poll();

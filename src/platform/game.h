@@ -75,7 +75,9 @@ public:
     // --- set-up
     void add_room(RoomDef room);  // room order is the order of adding
     void start();                 // enters the first room
-    // Runs one frame with the input the backend gathered.
+    // Runs one frame with the input the backend gathered. While a
+    // full-screen ad covers the screen, the game stands still and only the
+    // ad runs (its clock, its input, its panel over the last frame).
     void run_frame(const FrameInput& in);
     std::function<void(std::string_view line)> on_log;  // "<frame> <what> <details>"
     // On (the default): a programming fault the runtime finds, such as a
@@ -179,11 +181,6 @@ public:
     void randomize();  // seeds from a source that differs between runs (or the fixed seed)
     void set_fixed_seed(std::optional<uint64_t> seed) { fixed_seed_ = seed; }
 
-    // Sources of sound ids that the objects watch (whether any of them
-    // plays), added by whoever starts a sound of its own; they end with the game.
-    using SoundSource = std::function<std::vector<int>(Game&)>;
-    void watch_sounds(SoundSource source) { sound_sources_.push_back(std::move(source)); }
-    const std::vector<SoundSource>& watched_sound_sources() const { return sound_sources_; }
     double random(double n);  // [0, n)
     template <class T> const T& choose(const T& a, const T& b) { return coin() ? a : b; }
     bool coin();
@@ -196,6 +193,8 @@ private:
     void request_room(size_t index);
     void enter_room(size_t index);
     void leave_room();
+    void run_covered_frame(const FrameInput& in);
+    bool take_key(const KeyEvent& k, bool covered);
     void deliver_async();
     void run_alarms();
     void update_view();
@@ -226,11 +225,12 @@ private:
     bool held_off_ = false;         // a finger held since a cover: not the game's
     double gui_x_ = 0, gui_y_ = 0;
     std::vector<KeyEvent> keys_;
+    std::vector<Key> keys_held_off_;  // pressed under a cover: not the game's
     DrawState draw_;
     DrawList list_;
+    size_t game_items_ = 0;  // the list's items drawn by the game, before the ads' overlay
     std::mt19937_64 rng_;
     std::optional<uint64_t> fixed_seed_;
-    std::vector<SoundSource> sound_sources_;
 };
 
 } // namespace lirik

@@ -19,8 +19,11 @@ namespace lirik {
 class Storage;
 
 struct HttpOptions {
-    long stall_seconds = 30;    // a transfer that receives no byte for this long fails (counted from its start)
+    // A transfer that brings fewer than min_bytes_per_second over any
+    // stretch of stall_seconds (the first counted from its start) fails.
+    long stall_seconds = 30;
     long connect_seconds = 30;  // connecting, TLS included
+    long min_bytes_per_second = 1024;
 };
 
 class HttpCurl final : public Http {
@@ -33,7 +36,7 @@ public:
     HttpCurl& operator=(const HttpCurl&) = delete;
 
     void set_sink(EventSink* sink) override { sink_ = sink; }
-    double get_file(const std::string& url, std::string_view file_name) override;
+    double get_file(const std::string& url, std::string_view file_name, HttpKind kind) override;
     void poll() override;
     bool network_connected() const override;
     void set_network_override(std::optional<bool> up) override { override_ = up; }
@@ -52,7 +55,7 @@ private:
     static size_t on_body(char* data, size_t size, size_t n, void* user);
     void start(const TransferPtr& t);
     void post(double id, int status, long long total, long long got);
-    bool put_in_place(Transfer& t, std::string& error);
+    bool put_in_place(Transfer& t);
     void log(std::string_view what, std::string_view details) const {
         if (sink_) sink_->log(what, details);
     }

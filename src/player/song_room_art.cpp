@@ -5,7 +5,6 @@
 #include "platform/canvas.h"
 #include "platform/game.h"
 #include "platform/sprite.h"
-#include "player/lyric_object.h"
 #include "shell/art.h"
 
 namespace lirik::player {
@@ -47,7 +46,6 @@ void paint_pause_icon(Canvas& cv, int frame) {
 
 void paint_song_backdrop(Canvas& cv, int /*frame*/) {
     const int w = static_cast<int>(kGuiWidth), h = static_cast<int>(kGuiHeight);
-    const double band_top = kLyricTop - 10, band_bottom = kLyricTop + 44;  // the line now sung
     cv.fill(Paint::linear(Rgba{0.05f, 0.06f, 0.14f, 1}, Rgba{0.11f, 0.06f, 0.18f, 1}, 0, 0, 0, h));
     // A broad glow above the centre lifts the page; the corners fall away.
     cv.wash([&](double x, double y) {
@@ -57,12 +55,6 @@ void paint_song_backdrop(Canvas& cv, int /*frame*/) {
     cv.wash([&](double x, double y) {
         double vx = (x - w / 2.0) / (w / 2.0), vy = (y - h / 2.0) / (h / 2.0);
         return Rgba{0, 0, 0, static_cast<float>(0.35 * smoothstep(0.55, 1.45, std::sqrt(vx * vx + vy * vy)))};
-    });
-    // The reading band: a quiet lighter strip with soft ends and edges.
-    cv.wash([&](double x, double y) {
-        double edge = smoothstep(band_top - 14, band_top + 6, y) * (1 - smoothstep(band_bottom - 6, band_bottom + 14, y));
-        double ends = 1 - smoothstep(0.55, 0.98, std::abs(x - w / 2.0) / (w / 2.0));
-        return Rgba{0.55f, 0.60f, 1.0f, static_cast<float>(0.09 * edge * ends)};
     });
 }
 

@@ -14,7 +14,7 @@ int pause_button_sprite();
 // The pause-state icon: frame 0 the pause bars (playing), frame 1 the play
 // triangle (paused). Same size and origin as the button, to lie on it.
 int sprite5();
-// 850 by 500: night-blue gradient with a soft band behind the line being sung.
+// 850 by 500: a night-blue gradient; nothing in it marks the line being sung.
 int song_backdrop_sprite();
 
 // Painters, exposed for the art's own tests; each paints on a cleared canvas of its sprite's size.

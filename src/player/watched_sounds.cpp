@@ -4,8 +4,6 @@
 
 namespace lirik::player {
 
-void watch_sounds(Game& game, SoundSource source) { game.watch_sounds(std::move(source)); }
-
 std::vector<int> builtin_song_sounds(Game& game) {
     std::vector<int> out;
     for (const content::Song& s : content::songs()) out.push_back(game.audio().find_asset(s.sound));
@@ -15,9 +13,6 @@ std::vector<int> builtin_song_sounds(Game& game) {
 bool any_watched_sound_playing(Game& game, const std::vector<int>& builtin) {
     for (int id : builtin)
         if (id >= 0 && game.audio().is_playing(id)) return true;
-    for (const SoundSource& src : game.watched_sound_sources())
-        for (int id : src(game))
-            if (id >= 0 && game.audio().is_playing(id)) return true;
     return false;
 }
 
