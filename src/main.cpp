@@ -1,4 +1,6 @@
 // lirik: the app in a desktop window.
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,9 +19,11 @@ int main(int argc, char** argv) {
     }
     std::filesystem::path settings = lirik::Settings::default_path();
     std::filesystem::path storage = lirik::Storage::default_folder();
+    bool settings_named = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--settings" && i + 1 < args.size()) {
             settings = args[++i];
+            settings_named = true;
         } else if (args[i] == "--storage" && i + 1 < args.size()) {
             storage = args[++i];
         } else {
@@ -28,7 +32,20 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // A settings file the user names must be there; the default one may be absent.
+    std::error_code ec;
+    if (settings_named && (!std::filesystem::is_regular_file(settings, ec) || !std::ifstream(settings))) {
+        std::cerr << "lirik: cannot read the settings file " << settings.string() << "\n";
+        return 2;
+    }
+    // Before the services, whose sound device would speak up first.
+    if (std::string why = lirik::no_display(); !why.empty()) {
+        std::cerr << "lirik: cannot open a window: " << why << "\n";
+        return 1;
+    }
     lirik::Game game(lirik::app::desktop_services(storage, settings));
+    // The platform's failures, one line each; the routine log stays silent.
+    game.on_failure = [](std::string_view line) { std::cerr << "lirik: " << line << "\n"; };
 #ifdef NDEBUG
     game.set_fault_checks(false);  // a release build goes on past such faults
 #endif

@@ -184,6 +184,28 @@ TEST_F(AdsTest, TheBannerIsAStripWhereItWasMoved) {
     EXPECT_TRUE(drawn().items.empty());
 }
 
+// The app places the banner once, at the bottom centre of the display it
+// saw; when the window is then resized or maximised, the strip keeps to
+// the bottom centre of the new picture (and a place off centre keeps its offset).
+TEST_F(AdsTest, APlacedBannerKeepsToTheBottomCentreWhenTheDisplayChanges) {
+    auto strip_at = [&](int w, int h) {
+        DrawList l;
+        ads.draw(l, w, h);
+        auto s = std::find_if(l.items.begin(), l.items.end(), [](const DrawItem& i) { return i.kind == DrawItem::Kind::Rect; });
+        return s == l.items.end() ? std::pair{-1.0, -1.0} : std::pair{s->x, s->y};
+    };
+    strip_at(850, 500);
+    ads.banner_add("banner", 6);
+    frames(AdsStandin::kLoadFrames);
+    ads.banner_move(265, 450);
+    EXPECT_EQ(strip_at(850, 500), (std::pair{265.0, 450.0}));
+    EXPECT_EQ(strip_at(1100, 420), (std::pair{390.0, 370.0}));
+    EXPECT_EQ(strip_at(1920, 1050), (std::pair{800.0, 1000.0}));
+    EXPECT_EQ(strip_at(850, 500), (std::pair{265.0, 450.0}));
+    ads.banner_move(255, 440);  // 10 left of and 10 above the bottom centre
+    EXPECT_EQ(strip_at(1100, 420), (std::pair{380.0, 360.0}));
+}
+
 TEST_F(AdsTest, EveryCallIsLoggedByItsName) {
     ads.init("i", "app");
     ads.load_interstitial();

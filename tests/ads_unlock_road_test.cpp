@@ -147,6 +147,54 @@ TEST(UnlockRoad, AVideoClosedEarlyRaisesTheFailureNoticeAndKeepsTheMark) {
     EXPECT_FALSE(std::filesystem::exists(d.file("bukavideo.ini")));
 }
 
+// The video watched to its end (5 s) and the panel left open 10 s more: the
+// app stands still behind it, and the unlock and its notice come only after
+// the close.
+TEST(UnlockRoad, AVideoLeftOpenAfterItsEndUnlocksOnlyOnceClosed) {
+    Unlock d;
+    d.locked_in_view(201);
+    d.open_on(201);
+    d.answer(Object123::kYaX);
+    ASSERT_TRUE(d.sdk().rewarded_showing());
+    const long shown = d.game.frame();
+    d.frames(150 + 300);
+    EXPECT_EQ(d.sdk().countdown(), 0);
+    ASSERT_TRUE(d.sdk().rewarded_showing());
+    EXPECT_EQ(d.game.frame(), shown);
+    EXPECT_EQ(d.state(201), RowState::Locked);
+    EXPECT_EQ(d.count_notice("obj_berhasil_video"), 0);
+    EXPECT_FALSE(std::filesystem::exists(d.file("bukavideo.ini")));
+    d.game.ads().skip();  // its close button
+    d.frames(1);
+    EXPECT_EQ(d.state(201), RowState::NotDownloaded);
+    EXPECT_EQ(d.record(1), 1);
+    d.frames(30);
+    EXPECT_EQ(d.frame_of("notice obj_berhasil_video"), shown + 30);
+    EXPECT_EQ(d.count_notice("obj_gagal_video"), 0);
+}
+
+// Back two seconds into the video closes it, as its close button does: no
+// reward, the failure notice, and the menu never sees the key.
+TEST(UnlockRoad, BackBeforeTheVideosEndClosesItWithNoReward) {
+    Unlock d;
+    d.locked_in_view(201);
+    d.open_on(201);
+    d.answer(Object123::kYaX);
+    ASSERT_TRUE(d.sdk().rewarded_showing());
+    const long shown = d.game.frame();
+    d.frames(60);
+    d.input.key(Key::Back);
+    d.frames(1);
+    EXPECT_FALSE(d.sdk().covers_screen());
+    EXPECT_EQ(d.game.frame(), shown);
+    d.frames(40);
+    EXPECT_EQ(d.frame_of("notice obj_gagal_video"), shown + 30);
+    EXPECT_EQ(d.count_notice("obj_berhasil_video"), 0);
+    EXPECT_EQ(d.state(201), RowState::Locked);
+    EXPECT_FALSE(std::filesystem::exists(d.file("bukavideo.ini")));
+    EXPECT_EQ(d.game.room_name(), "room_menu");
+}
+
 TEST(UnlockRoad, TidakKeepsTheMarkAndTheNextWatchedVideoUnlocksBothRows) {
     Unlock d;
     // Rows 201 (slot 1) and 205 (slot 2) in view together.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/game.h"
+#include "platform/headless/device.h"
 #include "platform/sprite.h"
 
 using namespace lirik;
@@ -329,6 +330,7 @@ struct Turner : Instance {
 struct CoverAds final : Ads {
     bool covering = false;
     std::vector<std::string> touches;
+    int ticks = 0, skips = 0;
     void set_sink(EventSink*) override {}
     void init(const std::string&, const std::string&) override {}
     void load_interstitial() override {}
@@ -340,15 +342,59 @@ struct CoverAds final : Ads {
     void banner_remove() override {}
     double banner_width() const override { return 0; }
     double banner_height() const override { return 0; }
-    void begin_frame() override {}
+    void begin_frame() override { ++ticks; }
     bool covers_screen() const override { return covering; }
     void touch(bool pressed, bool released, double, double) override {
         if (pressed) touches.push_back("press");
         if (released) touches.push_back("release");
     }
-    void draw(DrawList&, int, int) const override {}
+    // The panel, over the whole display, while it covers.
+    void draw(DrawList& out, int w, int h) const override {
+        if (covering) out.items.push_back(DrawItem::rect(0, 0, w, h, Colour{24, 24, 28}, 1, true));
+    }
     void watch() override {}
-    void skip() override {}
+    void skip() override {
+        ++skips;
+        covering = false;
+    }
+};
+
+// HTTP whose transfers the test finishes; it counts the frame loop's polls.
+struct PolledHttp final : Http {
+    EventSink* sink = nullptr;
+    int polls = 0;
+    std::vector<double> finished;  // delivered at the next poll
+    void set_sink(EventSink* s) override { sink = s; }
+    double get_file(const std::string&, std::string_view, HttpKind) override { return 0; }
+    void poll() override {
+        ++polls;
+        for (double id : finished) sink->post(HttpEvent::make(id, HttpEvent::kFinished, 10, 10));
+        finished.clear();
+    }
+    bool network_connected() const override { return true; }
+    void set_network_override(std::optional<bool>) override {}
+};
+
+// Everything of the game an instance can see, with the frame it saw it in.
+struct Watcher : Instance {
+    static constexpr const char* kName = "test_watcher";
+    std::vector<std::string> seen;
+    void on_create() override {
+        sprite_index = box_sprite();
+        alarm[0] = 3;
+    }
+    void note(const std::string& what) { seen.push_back(std::to_string(game().frame()) + " " + what); }
+    void on_alarm(int) override {
+        note("alarm");
+        alarm[0] = 3;
+    }
+    void on_step() override { note("step"); }
+    void on_key_press(Key k) override { note("key press " + std::to_string(static_cast<int>(k))); }
+    void on_key_release(Key k) override { note("key release " + std::to_string(static_cast<int>(k))); }
+    void on_press_anywhere() override { note("touch"); }
+    void on_http(const AsyncEvent& e) override { note("http " + format_real(e["id"].real())); }
+    void on_ads(const AsyncEvent& e) override { note("ads " + e["type"].text()); }
+    void on_draw() override { game().draw_rect(x, y, 10, 10, kWhite, 1); }
 };
 
 } // namespace
@@ -393,6 +439,7 @@ TEST_F(FrameTest, AWriteThroughAnInstanceThatChangeReplacedFailsLoudly) {
 class CoverTest : public ::testing::Test {
 protected:
     CoverAds* ads = nullptr;
+    PolledHttp* http = nullptr;
     std::unique_ptr<Game> game;
     Button* button = nullptr;
     void SetUp() override {
@@ -400,6 +447,10 @@ protected:
         auto a = std::make_unique<CoverAds>();
         ads = a.get();
         s.ads = std::move(a);
+        auto h = std::make_unique<PolledHttp>();
+        http = h.get();
+        s.http = std::move(h);
+        s.device = std::make_unique<HeadlessDevice>();
         game = std::make_unique<Game>(std::move(s));
         RoomDef r;
         r.name = "r";
@@ -407,12 +458,22 @@ protected:
         game->start();
         button = game->create<Button>(0, 0);
     }
-    void frame(bool down, double y = 20) {
+    void frame(bool down, double y = 20, std::vector<KeyEvent> keys = {}) {
         FrameInput in;
         in.touch_down = down;
         in.raw_x = in.gui_x = 50;
         in.raw_y = in.gui_y = y;
+        in.keys = std::move(keys);
         game->run_frame(in);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame(false);
+    }
+    AsyncEvent ad_event(const char* type) {
+        AsyncEvent ev;
+        ev.type = AsyncEvent::Type::Ads;
+        ev.map["type"] = type;
+        return ev;
     }
 };
 
@@ -448,4 +509,88 @@ TEST_F(CoverTest, TheAdGetsTheTouchesMadeOverIt) {
     EXPECT_EQ(ads->touches, (std::vector<std::string>{"press", "release"}));
     EXPECT_EQ(button->pressed, 0);
     EXPECT_EQ(button->released, 0);
+}
+
+// The game stands still while a full-screen ad covers the screen (600 frame
+// periods, 20 s): no alarm, step, touch or event, and no HTTP poll; the ad's
+// own clock runs and the window shows the game's last frame under the panel.
+// What arrived meanwhile comes in the first frame after the close, in order.
+TEST_F(CoverTest, TheGameStandsStillUnderACoverAndCatchesUpAfterIt) {
+    auto* w = game->create<Watcher>(0, 200);
+    frames(2);
+    ASSERT_EQ(w->seen, (std::vector<std::string>{"1 step", "2 step"}));
+    const int polls = http->polls, ticks = ads->ticks;
+    const size_t game_items = game->draw_list().items.size();
+    ads->covering = true;
+    game->post(ad_event("rewardedvideo_adopened"));
+    for (int i = 0; i < 600; ++i) {
+        if (i == 100) http->finished.push_back(7);
+        if (i == 200) game->post(ad_event("rewardedvideo_watched"));
+        frame(i % 2 == 0);  // taps on the panel, too
+    }
+    EXPECT_EQ(game->frame(), 2);
+    EXPECT_EQ(w->seen.size(), 2u);
+    EXPECT_EQ(http->polls, polls);
+    EXPECT_EQ(ads->ticks, ticks + 600);
+    // The game's last frame, then the panel, once.
+    ASSERT_EQ(game->draw_list().items.size(), game_items + 1);
+    EXPECT_EQ(game->draw_list().items.back().w, 850);
+    game->post(ad_event("rewardedvideo_adclosed"));
+    ads->covering = false;
+    frames(1);
+    EXPECT_EQ(w->seen, (std::vector<std::string>{"1 step", "2 step", "3 ads rewardedvideo_adopened",
+                                                 "3 ads rewardedvideo_watched", "3 ads rewardedvideo_adclosed",
+                                                 "3 http 7", "3 alarm", "3 step"}));
+    EXPECT_EQ(game->draw_list().items.size(), game_items);
+}
+
+// Back under a cover closes it, as its close button does; no key pressed
+// under a cover reaches the game, not even its release after the close.
+TEST_F(CoverTest, BackClosesTheCoverAndNoKeyReachesTheGame) {
+    auto* w = game->create<Watcher>(0, 200);
+    w->alarm[0] = -1;
+    frames(1);
+    w->seen.clear();
+    ads->covering = true;
+    frame(false, 20, {{Key::K, true}});
+    frame(false, 20, {{Key::Back, true}});
+    EXPECT_EQ(ads->skips, 1);
+    EXPECT_FALSE(ads->covering);
+    EXPECT_EQ(game->frame(), 1);
+    frame(false, 20, {{Key::Back, false}, {Key::K, false}});
+    frames(1);
+    EXPECT_EQ(w->seen, (std::vector<std::string>{"2 step", "3 step"}));
+    // Keys pressed after the close are the game's again.
+    frame(false, 20, {{Key::Back, true}});
+    frame(false, 20, {{Key::Back, false}});
+    EXPECT_EQ(w->seen, (std::vector<std::string>{"2 step", "3 step", "4 key press 0", "4 step", "5 key release 0",
+                                                 "5 step"}));
+}
+
+// The desktop prints the log's failures, and only those.
+TEST(GameLog, TheFailureSinkGetsFailuresAlone) {
+    Game game{Services{}};
+    std::vector<std::string> failures, lines;
+    game.on_failure = [&](std::string_view l) { failures.emplace_back(l); };
+    game.on_log = [&](std::string_view l) { lines.emplace_back(l); };
+    const std::pair<const char*, const char*> logged[] = {
+        {"storage", "write failed bukavideo.ini global.bukavideo7"},
+        {"ini refused", "global judul.ini: [global] x: a value over a line"},
+        {"http failed", "http://127.0.0.1:9/none?dl=1 -> song5.ogg: could not connect"},
+        {"http refused", "only http and https links are fetched"},
+        {"fault", "an instance was written to after change() replaced it"},
+        {"http get", "http://127.0.0.1:9/x -> song5.ogg"},
+        {"http done", "song5.ogg"},
+        {"room", "room_menu"},
+        {"sound start", "sound10"},
+        {"ad", "show_interstitial"},
+        {"notice", "obj_show_message"},
+    };
+    for (const auto& [what, details] : logged) game.log(what, details);
+    EXPECT_EQ(failures, (std::vector<std::string>{"storage write failed bukavideo.ini global.bukavideo7",
+                                                  "ini refused global judul.ini: [global] x: a value over a line",
+                                                  "http failed http://127.0.0.1:9/none?dl=1 -> song5.ogg: could not connect",
+                                                  "http refused only http and https links are fetched",
+                                                  "fault an instance was written to after change() replaced it"}));
+    EXPECT_EQ(lines.size(), 11u);
 }

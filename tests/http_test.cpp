@@ -471,6 +471,56 @@ TEST_F(HttpTest, NetworkQueryCanBeOverridden) {
     (void)http->network_connected();  // whatever the machine has; must not fail
 }
 
+TEST(HttpUrls, LinksToThisMachineAreKnown) {
+    struct Case {
+        const char* url;
+        bool here;
+    } cases[] = {
+        {"http://127.0.0.1:8765/global%20judul.ini?dl=1", true},
+        {"http://127.5.6.7/a", true},
+        {"https://127.255.255.255", true},
+        {"http://127.1/a", true},
+        {"http://localhost:8765/a", true},
+        {"HTTP://LocalHost/a", true},
+        {"http://user:pw@127.0.0.1/a", true},
+        {"http://[::1]:8765/a", true},
+        {"http://[::ffff:127.0.0.1]/a", true},
+        {"http://128.0.0.1/a", false},
+        {"http://10.0.0.1/a", false},
+        {"http://126.255.255.255/a", false},
+        {"http://127.0.0.1.example.com/a", false},
+        {"http://localhost.example.com/a", false},
+        {"http://example.com/127.0.0.1", false},
+        {"http://example.com/?h=localhost", false},
+        {"http://127.0.0.1@example.com/a", false},
+        {"http://[::2]/a", false},
+        {"link", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HttpCurl::names_this_machine(c.url), c.here) << c.url;
+}
+
+// Connected when an interface other than loopback is up, or when the
+// catalogue lives on this machine; the override above both.
+TEST(HttpNetwork, AnswersConnectedForACatalogueOnThisMachine) {
+    std::string tmpl = (fs::temp_directory_path() / "lirik-net-XXXXXX").string();
+    fs::path dir = mkdtemp(tmpl.data());
+    struct Case {
+        bool interface_up, catalogue_here, connected;
+    } cases[] = {{false, false, false}, {false, true, true}, {true, false, true}, {true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "interface " << c.interface_up << ", catalogue here " << c.catalogue_here);
+        HttpOptions o;
+        o.catalogue_on_this_machine = c.catalogue_here;
+        o.interface_up = [up = c.interface_up] { return up; };
+        HttpCurl http(std::make_shared<Storage>(dir), o);
+        EXPECT_EQ(http.network_connected(), c.connected);
+        http.set_network_override(false);
+        EXPECT_FALSE(http.network_connected());
+    }
+    fs::remove_all(dir);
+}
+
 TEST(HttpUrls, OnlyHttpAndHttpsAreAllowed) {
     struct Case {
         const char* url;

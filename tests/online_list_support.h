@@ -153,6 +153,11 @@ struct MenuDriver : shell_test::AppDriver {
     void write_file(const std::string& name, const std::string& body) {
         std::ofstream(file(name), std::ios::binary) << body;
     }
+    // Song n on the device: its audio and a whole timing table (500 under its 100th key).
+    void write_downloaded(int n, const std::string& audio = "ogg") {
+        write_file(audio_file(n), audio);
+        write_file(table_file(n), "[global]\nglobal.algoritma100=\"500\"\n");
+    }
 };
 
 } // namespace online_test

@@ -135,6 +135,21 @@ TEST(Sim, AcceptsAByteOrderMarkAndAnyLineEnd) {
     EXPECT_EQ(run("\xEF").err, "line 1: unknown command '\\xef'\n");
 }
 
+// A value holding bytes that would act on a terminal (a downloaded title
+// with an escape sequence) is printed with them escaped.
+TEST(Sim, PrintEscapesControlBytes) {
+    auto rooms = [](Game& g) {
+        RoomDef r;
+        r.name = "sim_start";
+        r.setup = [](Game& game) { game.global()["judul1"] = std::string("\x1b[2J\x1b]0;x\x07\tA\x7f\"\\\r\n\xc3\xa9"); };
+        g.add_room(std::move(r));
+    };
+    std::istringstream in("print judul1\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(sim::run(in, out, err, {}, no_services, rooms), 0) << err.str();
+    EXPECT_EQ(out.str(), "1 room sim_start\njudul1=\"\\x1b[2J\\x1b]0;x\\x07\\tA\\x7f\\\"\\\\\\r\\n\xc3\xa9\"\n");
+}
+
 // The command line: what a run needs is checked before it starts.
 TEST(SimCommandLine, RefusesWhatItCannotRun) {
     namespace fs = std::filesystem;

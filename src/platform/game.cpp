@@ -223,11 +223,23 @@ void Game::each_active(F&& fn) {
 
 void Game::post(AsyncEvent ev) { async_.push_back(std::move(ev)); }
 
+// Kinds of log line that report a failure: the ones whose last word says
+// so ("ini refused", "http failed", ...), and these.
+bool Game::is_failure(std::string_view what) {
+    static constexpr std::string_view kFailureKinds[] = {"fault", "storage"};
+    static constexpr std::string_view kFailureWords[] = {" failed", " refused"};
+    for (std::string_view k : kFailureKinds)
+        if (what == k) return true;
+    for (std::string_view w : kFailureWords)
+        if (what.ends_with(w)) return true;
+    return false;
+}
+
 void Game::log(std::string_view what, std::string_view details) {
-    if (!on_log) return;
-    std::string line = std::to_string(frame_ == 0 ? 1 : frame_) + " " + std::string(what);
-    if (!details.empty()) line += " " + std::string(details);
-    on_log(line);
+    std::string tail(what);
+    if (!details.empty()) tail += " " + std::string(details);
+    if (on_failure && is_failure(what)) on_failure(tail);
+    if (on_log) on_log(std::to_string(frame_ == 0 ? 1 : frame_) + " " + tail);
 }
 
 void Game::deliver_async() {

@@ -80,6 +80,11 @@ public:
     // ad runs (its clock, its input, its panel over the last frame).
     void run_frame(const FrameInput& in);
     std::function<void(std::string_view line)> on_log;  // "<frame> <what> <details>"
+    // The log's failures alone, "<what> <details>": what the user of a
+    // window should hear of (a write that failed, a file refused, a
+    // transfer that failed), not the routine lines.
+    std::function<void(std::string_view line)> on_failure;
+    static bool is_failure(std::string_view what);
     // On (the default): a programming fault the runtime finds, such as a
     // write through an instance that change() replaced, throws
     // std::logic_error from run_frame. Off: it is logged as "fault".

@@ -1,5 +1,6 @@
 #include "platform/http_curl.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -42,6 +43,21 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
     for (size_t i = 0; i < prefix.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
     return true;
+}
+
+// An interface other than loopback that is up and has an address.
+bool machine_interface_up() {
+    bool up = false;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) == 0) {
+        for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+            if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK)) continue;
+            int fam = a->ifa_addr->sa_family;
+            up = (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && (fam == AF_INET || fam == AF_INET6);
+        }
+        freeifaddrs(list);
+    }
+    return up;
 }
 
 // "16 MiB" for a whole number of MiB, else the bytes.
@@ -243,23 +259,39 @@ bool HttpCurl::put_in_place(Transfer& t) {
 
 size_t HttpCurl::pending() const { return transfers_.size() + deleting_; }
 
+bool HttpCurl::names_this_machine(std::string_view url) {
+    size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) return false;
+    std::string_view host = url.substr(scheme + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (size_t at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+    std::string name;
+    if (host.starts_with('[')) {
+        size_t close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        name = std::string(host.substr(1, close - 1));
+        in6_addr a6{};
+        if (inet_pton(AF_INET6, name.c_str(), &a6) != 1) return false;
+        if (IN6_IS_ADDR_LOOPBACK(&a6)) return true;
+        return IN6_IS_ADDR_V4MAPPED(&a6) && a6.s6_addr[12] == 127;
+    }
+    name = std::string(host.substr(0, host.find(':')));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "localhost" || name == "localhost.") return true;
+    // Every form the resolver takes for an address ("127.1" too), nothing after it.
+    if (name.empty() || name.find_first_not_of("0123456789abcdefx.") != std::string::npos) return false;
+    in_addr a4{};
+    return inet_aton(name.c_str(), &a4) != 0 && (ntohl(a4.s_addr) >> 24) == 127;
+}
+
 bool HttpCurl::network_connected() const {
     if (override_) return *override_;
     auto now = std::chrono::steady_clock::now();
-    if (iface_up_ && now - iface_checked_ < kIfaceRecheck) return *iface_up_;
-    bool up = false;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) == 0) {
-        for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
-            if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK)) continue;
-            int fam = a->ifa_addr->sa_family;
-            up = (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && (fam == AF_INET || fam == AF_INET6);
-        }
-        freeifaddrs(list);
+    if (!iface_up_ || now - iface_checked_ >= kIfaceRecheck) {
+        iface_up_ = options_.interface_up ? options_.interface_up() : machine_interface_up();
+        iface_checked_ = now;
     }
-    iface_up_ = up;
-    iface_checked_ = now;
-    return up;
+    return *iface_up_ || options_.catalogue_on_this_machine;
 }
 
 // ---------------------------------------------------------------- worker

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,11 @@ struct HttpOptions {
     long stall_seconds = 30;
     long connect_seconds = 30;  // connecting, TLS included
     long min_bytes_per_second = 1024;
+    // The catalogue's links name this machine: it is reachable with no
+    // other interface up, so the network query answers connected.
+    bool catalogue_on_this_machine = false;
+    // Whether an interface other than loopback is up; empty: the machine's own, looked up.
+    std::function<bool()> interface_up;
 };
 
 class HttpCurl final : public Http {
@@ -46,6 +52,8 @@ public:
     size_t pending() const;
     // Only http and https, whatever a catalogue or a redirect asks for.
     static bool allowed_url(std::string_view url);
+    // A link whose host is this machine: localhost, 127.0.0.0/8 or ::1.
+    static bool names_this_machine(std::string_view url);
 
 private:
     struct Transfer;

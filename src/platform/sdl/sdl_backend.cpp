@@ -7,6 +7,8 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -303,9 +305,33 @@ int run_loop(Game& game, Window& window, SdlDevice* device, const WindowOptions&
 
 } // namespace
 
+namespace {
+
+bool set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// SDL falls back to drivers that open no window anyone sees.
+bool unseen_driver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+} // namespace
+
+std::string no_display() {
+    if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return {};
+    return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
 int run_window(Game& game, const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "lirik: cannot start SDL video: %s\n", SDL_GetError());
+        std::fprintf(stderr, "lirik: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!set("SDL_VIDEODRIVER") && unseen_driver(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "lirik: cannot open a window: no display could be reached\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
     int status = 1;

@@ -43,6 +43,10 @@ struct WindowOptions {
     static std::string take_from(std::vector<std::string>& args, WindowOptions& out);
 };
 
+// Why no window can be opened, before SDL is started: no display named
+// and no video driver asked for. Empty when a window may open.
+std::string no_display();
+
 // Runs the started game in a window until the window is closed. The game
 // must have a device; when it is an SdlDevice it is attached to the
 // window. Returns the process exit status.
