@@ -180,6 +180,40 @@ TEST_F(HttpTest, FailuresSendOneStatusMinusOneAndLeaveTheTargetAlone) {
     EXPECT_EQ(listing(), std::vector<std::string>{"song1.ogg"});
 }
 
+// The worker leaves a finished file under its temporary name; poll() puts
+// it in place as it posts the final event, so files change only between
+// frames, never while a frame reads them.
+TEST_F(HttpTest, AFinishedFileTakesItsPlaceOnlyAsPollDeliversItsEvent) {
+    const fs::path target = storage->path_of("global judul99.ini");
+    std::ofstream(target) << "old";
+    double id = http->get_file(server.url("/file"), "global judul99.ini", HttpKind::Ini);
+    auto whole_temporary = [&] {
+        std::error_code ec;
+        for (const std::string& n : listing())
+            if (n.front() == '.' && fs::file_size(dir / n, ec) == body().size()) return true;
+        return false;
+    };
+    for (int i = 0; i < 2000 && !whole_temporary(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(whole_temporary());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the worker is long done with it
+    EXPECT_EQ(read_file(target), "old");
+    finish();
+    ASSERT_EQ(events_of(id, 0).size(), 1u);
+    EXPECT_EQ(read_file(target), body());
+    EXPECT_EQ(listing(), std::vector<std::string>{"global judul99.ini"});
+}
+
+TEST_F(HttpTest, AFileThatCannotTakeItsPlaceFailsWithItsReasonAndLeavesNoTemporaryFile) {
+    fs::create_directories(storage->path_of("song1.ogg") / "x");
+    double id = http->get_file(server.url("/file"), "song1.ogg", HttpKind::Song);
+    finish();
+    EXPECT_EQ(events_of(id, -1).size(), 1u);
+    EXPECT_TRUE(events_of(id, 0).empty());
+    EXPECT_TRUE(fs::is_directory(storage->path_of("song1.ogg") / "x"));
+    EXPECT_EQ(listing(), std::vector<std::string>{"song1.ogg"});
+    EXPECT_EQ(sink.lines.back(), "http failed song1.ogg (" + server.url("/file") + "): not moved into place: Is a directory");
+}
+
 TEST_F(HttpTest, AStalledTransferFails) {
     // The stall limit shortened from 30 s so the test stays short.
     http = std::make_unique<HttpCurl>(storage, HttpOptions{1, 30});

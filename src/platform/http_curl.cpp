@@ -2,17 +2,22 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/storage.h"
 #include "platform/value.h"
@@ -158,6 +163,7 @@ HttpCurl::~HttpCurl() {
     std::error_code ec;
     for (const TransferPtr& t : transfers_)
         if (!t->temp.empty()) fs::remove(t->temp, ec);
+    for (const fs::path& p : replaced_) fs::remove(p, ec);
 }
 
 bool HttpCurl::allowed_url(std::string_view url) {
@@ -215,6 +221,7 @@ void HttpCurl::poll() {
             continue;
         }
         bool ok = !t->rejected && seen[i].ok;
+        if (ok) ok = put_in_place(*t);
         post(t->id, ok ? HttpEvent::kFinished : HttpEvent::kFailed, total, got);
         if (ok)
             log("http done", t->file);
@@ -224,7 +231,33 @@ void HttpCurl::poll() {
     transfers_ = std::move(still);
 }
 
-size_t HttpCurl::pending() const { return transfers_.size(); }
+// One rename over the target, which is never missing on the way. An old
+// file is exchanged onto the temporary name rather than replaced: freeing a
+// large file's blocks takes longer than a frame has, so the worker does it.
+bool HttpCurl::put_in_place(Transfer& t) {
+    const fs::path temp = std::exchange(t.temp, {});
+#ifdef RENAME_EXCHANGE
+    struct stat st;
+    if (::lstat(t.target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, t.target.c_str(), RENAME_EXCHANGE) == 0) {
+        {
+            std::lock_guard lk(mu_);
+            replaced_.push_back(temp);
+            ++deleting_;
+        }
+        curl_multi_wakeup(multi_);
+        return true;
+    }
+#endif
+    // No old file, or a file system that cannot exchange.
+    if (::rename(temp.c_str(), t.target.c_str()) == 0) return true;
+    t.reason = std::string("not moved into place: ") + std::strerror(errno);
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return false;
+}
+
+size_t HttpCurl::pending() const { return transfers_.size() + deleting_; }
 
 bool HttpCurl::names_this_machine(std::string_view url) {
     size_t scheme = url.find("://");
@@ -313,6 +346,7 @@ void HttpCurl::start(const TransferPtr& t) {
 void HttpCurl::worker_main() {
     std::map<CURL*, TransferPtr> running;
     std::vector<TransferPtr> fresh;
+    std::vector<fs::path> replaced;
     const long long least = static_cast<long long>(options_.min_bytes_per_second) * options_.stall_seconds;
     const std::string too_slow = "slower than " + std::to_string(options_.min_bytes_per_second) + " bytes/s over " +
                                  std::to_string(options_.stall_seconds) + " s";
@@ -325,14 +359,8 @@ void HttpCurl::worker_main() {
             t->reason = "the file could not be written";
         }
         t->out = nullptr;
-        // Replacing a large file frees its blocks, which takes milliseconds:
-        // done here, so the frame loop never waits for it.
+        // A whole file waits under its temporary name for poll() to put it in place.
         std::error_code ec;
-        if (ok) fs::rename(t->temp, t->target, ec);
-        if (ok && ec) {
-            ok = false;
-            t->reason = "not moved into place: " + ec.message();
-        }
         if (!ok) fs::remove(t->temp, ec);
         std::lock_guard lk(mu_);
         t->ok = ok;
@@ -343,7 +371,14 @@ void HttpCurl::worker_main() {
             std::lock_guard lk(mu_);
             if (quit_) break;
             fresh.swap(queued_);
+            replaced.swap(replaced_);
         }
+        std::error_code ec;
+        for (const fs::path& p : replaced) {
+            fs::remove(p, ec);
+            --deleting_;
+        }
+        replaced.clear();
         for (const TransferPtr& t : fresh) {
             start(t);
             if (t->easy) running.emplace(t->easy, t);

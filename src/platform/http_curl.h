@@ -1,9 +1,12 @@
 #pragma once
 // HTTP downloads into the storage folder with libcurl's multi interface.
-// Transfers run on a worker thread, which also moves each finished file
-// into place, so the frame never waits on the network or the disk;
-// poll(), once per frame, turns their progress into events.
+// Transfers run on a worker thread, so the frame never waits on the
+// network; poll(), once per frame, turns their progress into events and
+// moves each finished file into place as its final event goes out, so a
+// file changes only between frames, never while the frame reads it.
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,7 +47,8 @@ public:
     bool network_connected() const override;
     void set_network_override(std::optional<bool> up) override { override_ = up; }
 
-    // Requests whose final event has not been posted yet.
+    // Requests whose final event has not been posted yet, and replaced
+    // files that the worker has not deleted yet.
     size_t pending() const;
     // Only http and https, whatever a catalogue or a redirect asks for.
     static bool allowed_url(std::string_view url);
@@ -59,6 +63,7 @@ private:
     static size_t on_body(char* data, size_t size, size_t n, void* user);
     void start(const TransferPtr& t);
     void post(double id, int status, long long total, long long got);
+    bool put_in_place(Transfer& t);
     void log(std::string_view what, std::string_view details) const {
         if (sink_) sink_->log(what, details);
     }
@@ -75,6 +80,8 @@ private:
 
     mutable std::mutex mu_;
     std::vector<TransferPtr> queued_;  // handed to the worker, not yet started
+    std::vector<std::filesystem::path> replaced_;  // old files put aside by poll(), for the worker to delete
+    std::atomic<size_t> deleting_{0};               // of those, not deleted yet
     bool quit_ = false;
     void* multi_ = nullptr;  // libcurl's CURLM
     std::thread worker_;
