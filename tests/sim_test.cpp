@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/game.h"
+#include "platform/http_curl.h"
+#include "platform/storage.h"
 #include "sim/script.h"
 
 using namespace lirik;
@@ -201,6 +203,35 @@ TEST(Sim, UntilFailsClearlyWhenTheRoomNeverComes) {
     SimRun r = run("until room sim_end max 10\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("room sim_end not reached after 10 frames (still in sim_start)"), std::string::npos) << r.err;
+}
+
+// A room whose object asks for a placeholder link, which fails at once.
+struct Fetcher : Instance {
+    static constexpr const char* kName = "sim_fetcher";
+    void on_create() override { game().http().get_file("link", "song1.ogg", HttpKind::Song); }
+};
+
+TEST(Sim, UntilHttpEndsOnAFailedTransferToo) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "lirik-sim-http-XXXXXX").string();
+    const fs::path dir = mkdtemp(tmpl.data());
+    auto services = [&](const sim::Options&) {
+        Services s;
+        s.storage = std::make_shared<Storage>(dir);
+        s.http = std::make_unique<HttpCurl>(s.storage);
+        return s;
+    };
+    auto rooms = [](Game& g) {
+        RoomDef r;
+        r.name = "sim_fetch";
+        r.instances = {{&kind_of<Fetcher>(), 0, 0}};
+        g.add_room(std::move(r));
+    };
+    std::istringstream in("until http song1.ogg seconds 5\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(sim::run(in, out, err, {}, services, rooms), 0) << err.str();
+    EXPECT_NE(out.str().find("http failed song1.ogg (link): "), std::string::npos) << out.str();
+    fs::remove_all(dir);
 }
 
 TEST(Sim, UntilHttpFailsClearlyWhenNoTransferEnds) {

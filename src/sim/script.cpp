@@ -324,8 +324,12 @@ int run(std::istream& script, std::ostream& out, std::ostream& err, const Option
     game.on_log = [&](std::string_view line) {
         out << line << "\n";
         const std::string_view what = line.substr(line.find(' ') + 1);
-        for (std::string_view ended : {"http done ", "http failed "})
-            if (what.starts_with(ended)) transfers_ended.emplace(what.substr(ended.size()));
+        for (std::string_view ended : {"http done ", "http failed "}) {
+            if (!what.starts_with(ended)) continue;
+            // A failure goes on with its link and reason: "<file> (<url>): <reason>".
+            std::string_view file = what.substr(ended.size());
+            transfers_ended.emplace(file.substr(0, file.find(" (")));
+        }
     };
     rooms(game);
     Driver d(game);
