@@ -78,8 +78,11 @@ TEST_F(CatalogueFetch, NetworkDownUntilFrame100RequestsInThatFramesStep) {
     g.game->http().set_network_override(true);
     g.frames(1);
     EXPECT_EQ(g.requests(), 5);
-    for (const std::string& l : g.log)
-        if (l.find(" http get ") != std::string::npos) EXPECT_EQ(l.rfind("100 ", 0), 0u) << l;
+    for (const std::string& l : g.log) {
+        if (l.find(" http get ") != std::string::npos) {
+            EXPECT_EQ(l.rfind("100 ", 0), 0u) << l;
+        }
+    }
     ASSERT_TRUE(all_finished(5));
     g.frames(60);
     EXPECT_EQ(g.requests(), 5);
