@@ -1,12 +1,15 @@
 // The menu with its 600 online list instances, on the app's own rooms and
 // headless services: the frame that enters the menu and builds the rows,
-// a frame with the list scrolled to row 150 beside one at the built-in
-// rows, the tap frame that makes the 300 streams, and the peak RSS.
+// the same entry with all 300 songs downloaded, a frame with the list
+// scrolled to row 150 beside one at the built-in rows, the tap frame that
+// makes the 300 streams, and the peak RSS.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <memory>
 
 #include "app/app.h"
@@ -63,6 +66,26 @@ void BM_MenuEntry(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MenuEntry)->Unit(benchmark::kMillisecond);
+
+// The same with all 300 songs on the device: each row also reads its
+// song's timing table for the completeness mark.
+void BM_MenuEntryAllDownloaded(benchmark::State& state) {
+    Menu m;
+    std::string table = "[global]\n";
+    for (int k = 1; k <= 99; ++k)
+        table += "global.algoritma" + std::to_string(k) + "=\"" + std::to_string(2.5 * k) + "\"\n";
+    table += "global.algoritma100=\"500\"\n";
+    for (int n = 1; n <= 300; ++n) {
+        std::ofstream(m.storage / ("song" + std::to_string(n) + ".ogg"), std::ios::binary) << "ogg";
+        std::ofstream(m.storage / ("algoritma" + std::to_string(n) + ".ini"), std::ios::binary) << table;
+    }
+    for (auto _ : state) {
+        m.game->goto_room(rooms::kMenu);
+        m.input->frame();
+        m.input->frame();
+    }
+}
+BENCHMARK(BM_MenuEntryAllDownloaded)->Unit(benchmark::kMillisecond);
 
 void BM_MenuFrameAtBuiltInRows(benchmark::State& state) {
     Menu m;
