@@ -355,10 +355,8 @@ TEST(CatalogueSwap, AFailedRenameLeavesItsLiveFileAndIsLoggedAsAFailure) {
     EXPECT_TRUE(g.exists("global link99.ini"));
     EXPECT_EQ(read_file(g.file("global text.ini")), ini_text({{"global.tex2", "Satu#Dua"}}));
     EXPECT_EQ(read_file(g.file("global judul.ini")), ini_text({{"global.judul1", kCheckTitle}}));
-    int failures = 0;
-    for (const std::string& l : g.log)
-        failures += l.find(" failed ") != std::string::npos && l.find("global link99.ini -> global link.ini") != std::string::npos;
-    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(g.count_prefix("storage failed global link99.ini -> global link.ini: "), 1);
+    EXPECT_TRUE(Game::is_failure("storage failed"));  // printed where failures are printed
     g.frames(5);  // the swap is not tried again: the title file has moved in
     EXPECT_EQ(g.count_prefix("storage failed "), 1);
 }
