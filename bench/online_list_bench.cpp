@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "app/app.h"
 #include "online_list/rows.h"
