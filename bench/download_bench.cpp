@@ -75,7 +75,7 @@ Download download(std::chrono::microseconds poll_every) {
     Download d;
     auto t0 = Clock::now();
     auto next = t0;
-    http.get_file(setup().url(), "song1.ogg");
+    http.get_file(setup().url(), "song1.ogg", HttpKind::Song);
     while (http.pending() > 0 && seconds_since(t0) < 60) {
         auto p0 = Clock::now();
         http.poll();

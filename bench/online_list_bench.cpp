@@ -1,16 +1,24 @@
 // The menu with its 600 online list instances, on the app's own rooms and
 // headless services: the frame that enters the menu and builds the rows,
-// a frame with the list scrolled to row 150 beside one at the built-in
-// rows, the tap frame that makes the 300 streams, and the peak RSS.
+// the same entry with all 300 songs downloaded, a frame with the list
+// scrolled to row 150 beside one at the built-in rows, the tap frame that
+// makes the 300 streams, and the peak RSS; and a frame with a 10 MB
+// single-line title on screen, drawn to pixels too.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/app.h"
 #include "online_list/rows.h"
+#include "platform/sdl/renderer.h"
+#include "shell/shared_values.h"
 #include "shell/room_names.h"
 #include "sim/app_run.h"
 #include "sim/driver.h"
@@ -64,6 +72,26 @@ void BM_MenuEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuEntry)->Unit(benchmark::kMillisecond);
 
+// The same with all 300 songs on the device: each row also reads its
+// song's timing table for the completeness mark.
+void BM_MenuEntryAllDownloaded(benchmark::State& state) {
+    Menu m;
+    std::string table = "[global]\n";
+    for (int k = 1; k <= 99; ++k)
+        table += "global.algoritma" + std::to_string(k) + "=\"" + std::to_string(2.5 * k) + "\"\n";
+    table += "global.algoritma100=\"500\"\n";
+    for (int n = 1; n <= 300; ++n) {
+        std::ofstream(m.storage / ("song" + std::to_string(n) + ".ogg"), std::ios::binary) << "ogg";
+        std::ofstream(m.storage / ("algoritma" + std::to_string(n) + ".ini"), std::ios::binary) << table;
+    }
+    for (auto _ : state) {
+        m.game->goto_room(rooms::kMenu);
+        m.input->frame();
+        m.input->frame();
+    }
+}
+BENCHMARK(BM_MenuEntryAllDownloaded)->Unit(benchmark::kMillisecond);
+
 void BM_MenuFrameAtBuiltInRows(benchmark::State& state) {
     Menu m;
     m.view_at(0);
@@ -110,6 +138,56 @@ void BM_MenuPeakRss(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_MenuPeakRss)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double resident_mb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A hostile catalogue: title 1 is 10 MB on one line, in the live title
+// file, so every pass of the reader puts it back. The menu shows its row,
+// and each frame is also drawn to pixels by the window's renderer (in
+// software, on a surface). Run alone for its own peak:
+// --benchmark_filter=10MB.
+void BM_MenuFrameWith10MBTitleOnScreen(benchmark::State& state) {
+    Menu m;
+    std::string title;
+    const char* words[] = {"Lagu ", "yang ", "panjang ", "sekali "};
+    for (size_t i = 0; title.size() < 10'000'000; ++i) title += words[i % 4];
+    std::ofstream(m.storage / "global judul.ini", std::ios::binary) << "[global]\nglobal.judul1=\"" << title << "\"\n";
+    const size_t length = title.size();
+    std::string().swap(title);  // the app's memory is measured, not the bench's
+    m.view_at(online_list::button_y(1) - 100);
+    m.input->frames(16);  // a reader's pass has read it
+    const Value& read = m.game->global().get(shared::judul_n(1));
+    if (!read.is_text() || read.text().size() != length) {
+        state.SkipWithError("the title did not reach the shared state");
+        return;
+    }
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 850, 500, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> sdl(SDL_CreateSoftwareRenderer(surface.get()),
+                                                                      SDL_DestroyRenderer);
+    if (!sdl) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    Renderer renderer(sdl.get());
+    for (auto _ : state) {
+        m.input->frame();
+        renderer.draw(m.game->draw_list(), 850, 500);
+        SDL_RenderFlush(sdl.get());
+    }
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["rss_MB"] = resident_mb();
+    state.counters["peak_rss_MB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_MenuFrameWith10MBTitleOnScreen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

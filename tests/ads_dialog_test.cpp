@@ -97,6 +97,7 @@ TEST(UnlockDialog, GrowsToFullSizeInTenStepsAndStays) {
         }
     }
     // Ten additions of 0.1 only reach 1 within the tolerance, and growth stops there.
+    ASSERT_TRUE(d.box());
     EXPECT_NE(d.box()->image_yscale, 1);
 }
 
@@ -106,6 +107,7 @@ TEST(UnlockDialog, AnAnswerClosesInAsManyStepsAsTheGrowthReached) {
         Dialog d;
         d.open();
         d.frames(grown);
+        ASSERT_TRUE(d.box());
         ASSERT_NEAR(d.box()->image_xscale, grown / 10.0, 1e-9);
         // The press runs before the frame's step, which already shrinks.
         d.press_answer(Object123::kTidakX);
@@ -133,6 +135,7 @@ TEST(UnlockDialog, AnAnswerCannotBePressedBeforeItHasGrown) {
     d.frames(1);
     d.release();
     d.frames(1);
+    ASSERT_TRUE(d.box());
     EXPECT_EQ(d.box()->d, 0);
     EXPECT_EQ(d.permission(), 10);
 }
@@ -156,6 +159,7 @@ TEST(UnlockDialog, TheAnswers) {
         d.open();
         d.frames(10);
         // The stand-in holds a video by now; what counts is what the controller knows.
+        ASSERT_TRUE(d.game.find<TesObject>());
         ASSERT_TRUE(d.game.find<TesObject>()->rewarded_loaded);
         d.game.find<TesObject>()->rewarded_loaded = c.video_ready;
         d.log.clear();
@@ -177,6 +181,7 @@ TEST(UnlockDialog, APressOnTheBoxIsNoAnswer) {
     d.frames(1);
     d.release();
     d.frames(1);
+    ASSERT_TRUE(d.box());
     EXPECT_EQ(d.box()->d, 0);
     EXPECT_EQ(d.permission(), 10);
 }

@@ -79,6 +79,7 @@ TEST(UnlockRoad, AWatchedVideoUnlocksTheRowForGood) {
     EXPECT_EQ(d.mark(1), 1);
     // It grows in 10 steps; the first ran in the frame of the tap.
     for (int step = 1; step <= 10; ++step) {
+        ASSERT_TRUE(d.game.find<ObjYakin>());
         EXPECT_NEAR(d.game.find<ObjYakin>()->image_xscale, step / 10.0, 1e-9) << step;
         if (step < 10) d.frames(1);
     }
@@ -99,6 +100,7 @@ TEST(UnlockRoad, AWatchedVideoUnlocksTheRowForGood) {
     const long pressed = d.game.frame();
     EXPECT_EQ(d.tap_permission(), 100);
     EXPECT_TRUE(d.sdk().rewarded_showing());
+    ASSERT_TRUE(d.game.find<TesObject>());
     EXPECT_FALSE(d.game.find<TesObject>()->rewarded_loaded);
     d.frames(1);  // the finger lifts over the video, not over the row beneath
     EXPECT_FALSE(d.game.exists<Object123>() && d.game.find<Object123>()->d == 0);
@@ -259,6 +261,7 @@ TEST(UnlockRoad, AMarkedRowFarAwayIsNotUnlockedButItsMarkIsCleared) {
     d.answer(Object123::kTidakX);
     d.frames(20);
     d.locked_in_view(201);
+    ASSERT_TRUE(d.row(300));
     ASSERT_FALSE(d.row(300)->active());
     d.open_on(201);
     d.answer(Object123::kYaX);

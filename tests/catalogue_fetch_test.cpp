@@ -78,8 +78,11 @@ TEST_F(CatalogueFetch, NetworkDownUntilFrame100RequestsInThatFramesStep) {
     g.game->http().set_network_override(true);
     g.frames(1);
     EXPECT_EQ(g.requests(), 5);
-    for (const std::string& l : g.log)
-        if (l.find(" http get ") != std::string::npos) EXPECT_EQ(l.rfind("100 ", 0), 0u) << l;
+    for (const std::string& l : g.log) {
+        if (l.find(" http get ") != std::string::npos) {
+            EXPECT_EQ(l.rfind("100 ", 0), 0u) << l;
+        }
+    }
     ASSERT_TRUE(all_finished(5));
     g.frames(60);
     EXPECT_EQ(g.requests(), 5);
@@ -215,6 +218,173 @@ TEST_F(CatalogueFetch, A404OrACutConnectionLeavesNoFileAndTheLiveOnesAlone) {
     expect_live_untouched(g);
     EXPECT_EQ(read_file(g.file("info.ini")), "[global]\nglobal.info=\"lama\"\n");
     EXPECT_EQ(g.global().get(shared::tesjaringan), Value("link"));
+}
+
+} // namespace
+
+namespace {
+
+// Files an earlier visit left under the incoming names (a late second set,
+// a refused title file) are gone once this visit asks: a swap takes only
+// what its own requests brought.
+TEST_F(CatalogueFetch, IncomingFilesOfAnEarlierVisitAreNotSwappedInBesideThisVisitsFiles) {
+    serve_small(server, kCheckTitle);
+    server.set_route(url_path("global link.ini"), Route{404, "not here"});
+    put_live(g);
+    write_file(g.file("global link99.ini"), ini_text({{"global.link2", "http://lama/s2"}}));
+    write_file(g.file("global judul99.ini"), ini_text({{"global.judul1", "Band Lain - Lagu Lain"}}));
+    g.game->http().set_network_override(true);
+    g.start(fetch_room());
+    EXPECT_FALSE(g.exists("global link99.ini"));
+    ASSERT_TRUE(all_finished(10));
+    g.frames(20);
+    EXPECT_EQ(g.global().get(shared::tesjaringan), Value(kCheckTitle));
+    EXPECT_FALSE(g.exists("global link99.ini"));
+    expect_live_untouched(g);
+}
+
+// Stands for the network: records the requests; the test lays their files down itself.
+class RequestsByHand final : public Http {
+public:
+    std::vector<std::string> files;
+    void set_sink(EventSink*) override {}
+    double get_file(const std::string&, std::string_view file, HttpKind) override {
+        files.emplace_back(file);
+        return static_cast<double>(files.size());
+    }
+    void poll() override {}
+    bool network_connected() const override { return true; }
+    void set_network_override(std::optional<bool>) override {}
+};
+
+// This visit's two requests both count: files of the first set that lie
+// there when the repeat request goes out are kept.
+TEST(CatalogueSwap, TheRepeatRequestKeepsWhatTheFirstSetBrought) {
+    CatalogueGame g;
+    put_live(g);
+    g.game->services().http = std::make_unique<RequestsByHand>();
+    g.start(fetch_room());
+    write_file(g.file("global judul99.ini"), ini_text({{"global.judul1", kCheckTitle}}));
+    write_file(g.file("global link99.ini"), ini_text({{"global.link2", "http://x/s2"}}));
+    write_file(g.file("global text99.ini"), ini_text({{"global.tex2", "Satu#Dua"}}));
+    g.frames(1);  // the repeat request
+    EXPECT_EQ(static_cast<RequestsByHand&>(g.game->http()).files.size(), 10u);
+    for (const char* f : {"global judul99.ini", "global link99.ini", "global text99.ini"}) EXPECT_TRUE(g.exists(f)) << f;
+    expect_live_untouched(g);
+    write_file(g.file("global link algoritma99.ini"), ini_text({{"global.algo2", "http://x/a2"}}));
+    g.frames(1);
+    for (const char* f : kIncoming) EXPECT_FALSE(g.exists(f)) << f;
+    EXPECT_EQ(read_file(g.file("global link.ini")), ini_text({{"global.link2", "http://x/s2"}}));
+}
+
+// A companion that the INI reader takes nothing from would set every value
+// of its file to the default: it holds the swap as a missing one does.
+TEST_F(CatalogueFetch, ACompanionHoldingNoCatalogueTextHoldsTheSwapAsAMissingOneDoes) {
+    struct Case {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"html page", "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n<body>Dropbox</body></html>\n"},
+        {"empty", ""},
+        {"another section", "[judul]\nglobal.tex2=\"A - B\"\n"},
+        {"section without keys", "[global]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer s{{}};
+        CatalogueGame game(&s);
+        serve_small(s, kCheckTitle);
+        s.set_route(url_path("global text.ini"), Route{200, c.body});
+        put_live(game);
+        game.game->http().set_network_override(true);
+        game.start(fetch_room());
+        ASSERT_TRUE(game.until([&] { return game.finished() >= 10; }));
+        game.frames(20);
+        EXPECT_EQ(game.global().get(shared::tesjaringan), Value(kCheckTitle));
+        for (const char* f : kIncoming) EXPECT_TRUE(game.exists(f)) << f;
+        expect_live_untouched(game);
+
+        // A genuine one replaces it later: all four move in that frame.
+        write_file(game.file("global text99.ini"), ini_text({{"global.tex2", "Datang#Kemudian"}}));
+        game.frames(1);
+        for (const char* f : kIncoming) EXPECT_FALSE(game.exists(f)) << f;
+        EXPECT_EQ(read_file(game.file("global text.ini")), ini_text({{"global.tex2", "Datang#Kemudian"}}));
+        EXPECT_EQ(read_file(game.file("global link.ini")), ini_text({{"global.link2", "http://x/s2"}}));
+    }
+}
+
+// Incoming files of the test's own, all passing.
+void put_incoming(CatalogueGame& g) {
+    write_file(g.file("global judul99.ini"), ini_text({{"global.judul1", kCheckTitle}}));
+    write_file(g.file("global link algoritma99.ini"), ini_text({{"global.algo2", "http://x/a2"}}));
+    write_file(g.file("global link99.ini"), ini_text({{"global.link2", "http://x/s2"}}));
+    write_file(g.file("global text99.ini"), ini_text({{"global.tex2", "Satu#Dua"}}));
+}
+
+// With no delete before it, a live file is never missing: not between the
+// delete and the rename, not after a kill there, not when another instance
+// on the same folder deletes what this one has just renamed into place.
+TEST(CatalogueSwap, EachLiveFileIsReplacedByOneRenameWithNoDeleteBeforeIt) {
+    CatalogueGame g;
+    put_live(g);
+    put_incoming(g);
+    g.start(fetch_room());
+    FolderWatch watch(g.storage_dir);
+    ASSERT_TRUE(watch.ok());
+    g.frames(1);
+    std::vector<std::string> moved_in;
+    for (const FolderWatch::Seen& s : watch.take()) {
+        EXPECT_FALSE(s.mask & IN_DELETE) << s.name << " deleted";
+        if (s.mask & IN_MOVED_TO) moved_in.push_back(s.name);
+    }
+    EXPECT_EQ(moved_in, std::vector<std::string>(std::begin(kLive), std::end(kLive)));
+    for (const char* f : kIncoming) EXPECT_FALSE(g.exists(f)) << f;
+    EXPECT_EQ(read_file(g.file("global text.ini")), ini_text({{"global.tex2", "Satu#Dua"}}));
+}
+
+TEST(CatalogueSwap, AFailedRenameLeavesItsLiveFileAndIsLoggedAsAFailure) {
+    CatalogueGame g;
+    put_live(g);
+    put_incoming(g);
+    // What stands at the live name cannot be replaced by a file.
+    fs::remove(g.file("global link.ini"));
+    fs::create_directories(g.file("global link.ini") / "x");
+    g.start(fetch_room());
+    g.frames(1);
+    EXPECT_TRUE(fs::is_directory(g.file("global link.ini") / "x"));
+    EXPECT_TRUE(g.exists("global link99.ini"));
+    EXPECT_EQ(read_file(g.file("global text.ini")), ini_text({{"global.tex2", "Satu#Dua"}}));
+    EXPECT_EQ(read_file(g.file("global judul.ini")), ini_text({{"global.judul1", kCheckTitle}}));
+    EXPECT_EQ(g.count_prefix("storage failed global link99.ini -> global link.ini: "), 1);
+    EXPECT_TRUE(Game::is_failure("storage failed"));  // printed where failures are printed
+    g.frames(5);  // the swap is not tried again: the title file has moved in
+    EXPECT_EQ(g.count_prefix("storage failed "), 1);
+}
+
+// A refused incoming title file that lies there is read once, not at every frame.
+TEST(CatalogueSwap, ARefusedIncomingTitleFileIsReadOnceWhileItIsUnchanged) {
+    CatalogueGame g;
+    write_file(g.file("global judul99.ini"), ini_text({{"global.judul1", "Band Lain - Lagu Lain"}}));
+    FolderWatch watch(g.storage_dir);
+    ASSERT_TRUE(watch.ok());
+    g.start(fetch_room());
+    // Frame by frame: the kernel folds repeats of one event that lie unread.
+    auto opens_in_frames = [&](int n) {
+        int opens = 0;
+        for (int i = 0; i < n; ++i) {
+            g.frames(1);
+            opens += watch.count(IN_OPEN, "global judul99.ini");
+        }
+        return opens;
+    };
+    EXPECT_EQ(opens_in_frames(30), 1);
+    EXPECT_EQ(g.global().get(shared::tesjaringan), Value("Band Lain - Lagu Lain"));
+
+    // Another file in its place is read at the next frame.
+    write_file(g.file("global judul99.ini"), ini_text({{"global.judul1", "Band Baru - Lagu Yang Baru"}}));
+    watch.take();
+    EXPECT_EQ(opens_in_frames(30), 1);
+    EXPECT_EQ(g.global().get(shared::tesjaringan), Value("Band Baru - Lagu Yang Baru"));
 }
 
 } // namespace

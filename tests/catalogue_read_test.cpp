@@ -136,6 +136,61 @@ TEST_F(CatalogueRead, PassesRunAtCreationAndEvery15Frames) {
     EXPECT_EQ(value("judul1"), Value("Tiga - Empat"));
 }
 
+// Files are parsed again only when they changed: an unchanged file is not
+// even opened, and still every value is written at every pass.
+TEST_F(CatalogueRead, AnUnchangedFileIsNotReadAgainAndAChangedOneIsReadAtTheNextPass) {
+    put("global judul.ini", ini_text({{"global.judul1", "Satu - Dua"}}));
+    put("info.ini", ini_text({{"global.info", "Info"}}));
+    put("bukavideo.ini", ini_text({{"global.bukavideo3", "3"}}));
+    FolderWatch watch(g.storage_dir);
+    ASSERT_TRUE(watch.ok());
+    g.start({{&kind_of<catalogue::ObjRead>(), 0, 0, {}}});
+    g.frames(45);  // three passes after the one at creation
+    std::vector<FolderWatch::Seen> seen = watch.take();
+    for (const char* f : {"global judul.ini", "info.ini", "bukavideo.ini"}) {
+        int opens = 0;
+        for (const FolderWatch::Seen& s : seen) opens += (s.mask & IN_OPEN) && s.name == f;
+        EXPECT_EQ(opens, 1) << f;
+    }
+
+    // Each way a file changes is seen at the next pass.
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        Value judul1;
+    } changes[] = {
+        {"written again, another size", [&] { put("global judul.ini", ini_text({{"global.judul1", "Tiga - Empat - Lima"}})); },
+         "Tiga - Empat - Lima"},
+        {"written again, same size, later time",
+         [&] {
+             auto t = fs::last_write_time(g.file("global judul.ini"));
+             put("global judul.ini", ini_text({{"global.judul1", "Enam - Tujuh - Lapan"}}));
+             fs::last_write_time(g.file("global judul.ini"), t + std::chrono::seconds(2));
+         },
+         "Enam - Tujuh - Lapan"},
+        {"another file renamed over it, same size and time",
+         [&] {
+             auto t = fs::last_write_time(g.file("global judul.ini"));
+             put("baru.ini", ini_text({{"global.judul1", "Sembilan - Sepuluh"}}));
+             fs::last_write_time(g.file("baru.ini"), t);
+             fs::rename(g.file("baru.ini"), g.file("global judul.ini"));
+         },
+         "Sembilan - Sepuluh"},
+        {"removed", [&] { fs::remove(g.file("global judul.ini")); }, "Belum Di rilis"},
+        {"there again", [&] { put("global judul.ini", ini_text({{"global.judul1", "Satu - Dua"}})); }, "Satu - Dua"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        g.global().set("judul1", "ditulis kode lain");
+        g.global().set("info", "ditulis kode lain");
+        g.frames(15);
+        EXPECT_EQ(value("judul1"), c.judul1);
+        EXPECT_EQ(value("info"), Value("Info"));  // unchanged file, value still replaced
+        EXPECT_EQ(value("bukavideo3"), Value(3));
+    }
+}
+
 } // namespace
 
 namespace {
@@ -184,8 +239,10 @@ TEST(CatalogueInTheMenu, AnUnlockedVideoRowNearTheScrollPositionStaysUnlocked) {
         return nullptr;
     };
     ASSERT_TRUE(row(201) && row(205));
+    ASSERT_TRUE(row(201));
     ASSERT_TRUE(row(201)->active());
     EXPECT_EQ(row(201)->state(), RowState::NotDownloaded);
+    ASSERT_TRUE(row(205));
     EXPECT_EQ(row(205)->state(), RowState::Locked);  // slot 2 is still locked
 }
 

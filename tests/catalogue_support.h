@@ -4,6 +4,8 @@
 // server of the test's own; and the built sample catalogue served there.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -160,6 +162,47 @@ struct CatalogueGame {
         std::sort(names.begin(), names.end());
         return names;
     }
+};
+
+// What happens to the files of a folder, as the kernel reports it: opens,
+// deletions and renames, by file name.
+class FolderWatch {
+public:
+    explicit FolderWatch(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~FolderWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+    bool ok() const { return fd_ >= 0; }
+
+    struct Seen {
+        uint32_t mask;
+        std::string name;
+    };
+    // Everything reported since the last call.
+    std::vector<Seen> take() {
+        std::vector<Seen> out;
+        alignas(inotify_event) char buf[1 << 16];
+        for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + n;) {
+                auto* e = reinterpret_cast<inotify_event*>(p);
+                out.push_back({e->mask, e->len ? std::string(e->name) : std::string()});
+                p += sizeof(inotify_event) + e->len;
+            }
+        return out;
+    }
+    // How often `name` was reported with any of `mask`, since the last call.
+    int count(uint32_t mask, std::string_view name) {
+        int n = 0;
+        for (const Seen& s : take()) n += (s.mask & mask) && s.name == name;
+        return n;
+    }
+
+private:
+    int fd_;
 };
 
 } // namespace catalogue_test

@@ -365,7 +365,7 @@ struct PolledHttp final : Http {
     int polls = 0;
     std::vector<double> finished;  // delivered at the next poll
     void set_sink(EventSink* s) override { sink = s; }
-    double get_file(const std::string&, std::string_view) override { return 0; }
+    double get_file(const std::string&, std::string_view, HttpKind) override { return 0; }
     void poll() override {
         ++polls;
         for (double id : finished) sink->post(HttpEvent::make(id, HttpEvent::kFinished, 10, 10));
@@ -430,6 +430,7 @@ TEST_F(FrameTest, AWriteThroughAnInstanceThatChangeReplacedFailsLoudly) {
     game.create<Turner>(0, 10);
     frames(1);  // through the returned instance: fine
     ASSERT_TRUE(game.exists<Changed>());
+    ASSERT_TRUE(game.find<Changed>());
     EXPECT_EQ(game.find<Changed>()->y, 60);
     game.create<Turner>(0, 10)->through_old = true;
     EXPECT_THROW(frames(1), std::logic_error);

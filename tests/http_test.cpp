@@ -97,7 +97,7 @@ protected:
 } // namespace
 
 TEST_F(HttpTest, AWholeFileArrivesWithProgressInOrderAndOneCompletion) {
-    double id = http->get_file(server.url("/file?dl=1"), "song7.ogg");
+    double id = http->get_file(server.url("/file?dl=1"), "song7.ogg", HttpKind::Song);
     EXPECT_GT(id, 0);
     finish();
 
@@ -122,15 +122,15 @@ TEST_F(HttpTest, AWholeFileArrivesWithProgressInOrderAndOneCompletion) {
 
 TEST_F(HttpTest, RedirectsAreFollowedAndAnOldFileIsReplacedWhole) {
     std::ofstream(storage->path_of("global judul99.ini")) << "old";
-    double id = http->get_file(server.url("/redirect"), "global judul99.ini");
+    double id = http->get_file(server.url("/redirect"), "global judul99.ini", HttpKind::Ini);
     finish();
     ASSERT_EQ(events_of(id, 0).size(), 1u);
     EXPECT_EQ(read_file(storage->path_of("global judul99.ini")), body());
 }
 
 TEST_F(HttpTest, OverlappingDownloadsOfOneFileEachCompleteWhole) {
-    double a = http->get_file(server.url("/file"), "info.ini");
-    double b = http->get_file(server.url("/file"), "info.ini");
+    double a = http->get_file(server.url("/file"), "info.ini", HttpKind::Ini);
+    double b = http->get_file(server.url("/file"), "info.ini", HttpKind::Ini);
     EXPECT_NE(a, b);
     finish();
     EXPECT_EQ(events_of(a, 0).size(), 1u);
@@ -161,28 +161,64 @@ TEST_F(HttpTest, FailuresSendOneStatusMinusOneAndLeaveTheTargetAlone) {
         fs::create_directories(dir);
         sink.events.clear();
         sink.lines.clear();
-        double id = http->get_file(c.url, c.file);
+        double id = http->get_file(c.url, c.file, HttpKind::Song);
         finish();
         ASSERT_EQ(events_of(id, -1).size(), 1u);
         EXPECT_EQ(&sink.events.back(), events_of(id, -1)[0]);
         EXPECT_TRUE(events_of(id, 0).empty());
         EXPECT_TRUE(listing().empty());
         EXPECT_FALSE(fs::exists(dir.parent_path() / "song1.ogg"));
-        EXPECT_EQ(sink.lines.back(), "http failed " + c.file);
+        // The failure names its link and a reason.
+        EXPECT_TRUE(sink.lines.back().starts_with("http failed " + c.file + " (" + c.url + "): ")) << sink.lines.back();
+        EXPECT_GT(sink.lines.back().size(), ("http failed " + c.file + " (" + c.url + "): ").size());
     }
     // An existing file stays as it was.
     std::ofstream(storage->path_of("song1.ogg")) << "old";
-    http->get_file(server.url("/cut"), "song1.ogg");
+    http->get_file(server.url("/cut"), "song1.ogg", HttpKind::Song);
     finish();
     EXPECT_EQ(read_file(storage->path_of("song1.ogg")), "old");
     EXPECT_EQ(listing(), std::vector<std::string>{"song1.ogg"});
+}
+
+// The worker leaves a finished file under its temporary name; poll() puts
+// it in place as it posts the final event, so files change only between
+// frames, never while a frame reads them.
+TEST_F(HttpTest, AFinishedFileTakesItsPlaceOnlyAsPollDeliversItsEvent) {
+    const fs::path target = storage->path_of("global judul99.ini");
+    std::ofstream(target) << "old";
+    double id = http->get_file(server.url("/file"), "global judul99.ini", HttpKind::Ini);
+    auto whole_temporary = [&] {
+        std::error_code ec;
+        for (const std::string& n : listing())
+            if (n.front() == '.' && fs::file_size(dir / n, ec) == body().size()) return true;
+        return false;
+    };
+    for (int i = 0; i < 2000 && !whole_temporary(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(whole_temporary());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the worker is long done with it
+    EXPECT_EQ(read_file(target), "old");
+    finish();
+    ASSERT_EQ(events_of(id, 0).size(), 1u);
+    EXPECT_EQ(read_file(target), body());
+    EXPECT_EQ(listing(), std::vector<std::string>{"global judul99.ini"});
+}
+
+TEST_F(HttpTest, AFileThatCannotTakeItsPlaceFailsWithItsReasonAndLeavesNoTemporaryFile) {
+    fs::create_directories(storage->path_of("song1.ogg") / "x");
+    double id = http->get_file(server.url("/file"), "song1.ogg", HttpKind::Song);
+    finish();
+    EXPECT_EQ(events_of(id, -1).size(), 1u);
+    EXPECT_TRUE(events_of(id, 0).empty());
+    EXPECT_TRUE(fs::is_directory(storage->path_of("song1.ogg") / "x"));
+    EXPECT_EQ(listing(), std::vector<std::string>{"song1.ogg"});
+    EXPECT_EQ(sink.lines.back(), "http failed song1.ogg (" + server.url("/file") + "): not moved into place: Is a directory");
 }
 
 TEST_F(HttpTest, AStalledTransferFails) {
     // The stall limit shortened from 30 s so the test stays short.
     http = std::make_unique<HttpCurl>(storage, HttpOptions{1, 30});
     http->set_sink(&sink);
-    double id = http->get_file(server.url("/stall"), "song2.ogg");
+    double id = http->get_file(server.url("/stall"), "song2.ogg", HttpKind::Song);
     finish();
     EXPECT_EQ(events_of(id, -1).size(), 1u);
     EXPECT_TRUE(listing().empty());
@@ -200,7 +236,8 @@ TEST_F(HttpTest, AStallFailsAtItsLimitAfterBytesHaveArrived) {
     for (size_t i = 0; i < std::size(limits); ++i) {
         runs[i].http = std::make_unique<HttpCurl>(storage, HttpOptions{limits[i], 30});
         runs[i].http->set_sink(&runs[i].sink);
-        runs[i].http->get_file(server.url("/stall_after_bytes"), "song" + std::to_string(i + 3) + ".ogg");
+        runs[i].http->get_file(server.url("/stall_after_bytes"), "song" + std::to_string(i + 3) + ".ogg",
+                               HttpKind::Song);
     }
     for (int tick = 0; tick < 2000; ++tick) {
         bool all = true;
@@ -225,6 +262,84 @@ TEST_F(HttpTest, AStallFailsAtItsLimitAfterBytesHaveArrived) {
     EXPECT_TRUE(listing().empty());
 }
 
+// A file may be 16 MiB as an INI file (a catalogue file, a timing table)
+// and 256 MiB as a song: a longer stated length fails before any byte is
+// kept, a body with no length fails where it passes the limit.
+TEST_F(HttpTest, AFileLongerThanItsKindAllowsFailsAndLeavesNothing) {
+    constexpr long long MiB = 1 << 20;
+    const std::string big = random_bytes(16 * MiB + 1);
+    struct Case {
+        const char* name;
+        HttpKind kind;
+        long long length;  // stated, or none
+        std::string body;
+        bool stall;  // the server then holds the connection, silent
+        int status;
+        bool bytes_kept;  // a progress event with bytes came first
+    } cases[] = {
+        {"INI stating 16 MiB + 1", HttpKind::Ini, 16 * MiB + 1, body().substr(0, 1000), true, -1, false},
+        {"song stating 256 MiB + 1", HttpKind::Song, 256 * MiB + 1, body().substr(0, 1000), true, -1, false},
+        {"INI stating 16 MiB, cut short", HttpKind::Ini, 16 * MiB, body().substr(0, 1000), false, -1, true},
+        {"song stating 256 MiB, cut short", HttpKind::Song, 256 * MiB, body().substr(0, 1000), false, -1, true},
+        {"INI of 16 MiB, no length", HttpKind::Ini, Route::kNoLength, big.substr(0, 16 * MiB), false, 0, true},
+        {"INI of 16 MiB + 1, no length", HttpKind::Ini, Route::kNoLength, big, false, -1, true},
+        {"song of 16 MiB + 1, no length", HttpKind::Song, Route::kNoLength, big, false, 0, true},
+    };
+    std::vector<double> ids;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Route r{200, cases[i].body, "", -1, cases[i].stall};
+        r.length = cases[i].length;
+        server.set_route("/sized" + std::to_string(i), r);
+        ids.push_back(http->get_file(server.url("/sized" + std::to_string(i)), "file" + std::to_string(i) + ".ogg",
+                                     cases[i].kind));
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    finish();
+    // Well before the 30 s stall limit and the server's own 10 s hold.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string file = "file" + std::to_string(i) + ".ogg";
+        ASSERT_EQ(events_of(ids[i], c.status).size(), 1u);
+        EXPECT_EQ(events_of(ids[i], c.status == 0 ? -1 : 0).size(), 0u);
+        EXPECT_EQ(events_of(ids[i], 1).empty(), !c.bytes_kept);
+        if (c.status == 0) {
+            EXPECT_EQ(read_file(storage->path_of(file)), c.body);
+        } else {
+            EXPECT_FALSE(fs::exists(storage->path_of(file)));
+        }
+    }
+    // Nothing but the whole files.
+    EXPECT_EQ(listing(), (std::vector<std::string>{"file4.ogg", "file6.ogg"}));
+    int named = 0;
+    for (const std::string& l : sink.lines) named += l.find("longer than 16 MiB") != std::string::npos;
+    EXPECT_EQ(named, 2);
+}
+
+// Bytes that dribble in count as a stall: under 1 KiB/s over the stall
+// window (shortened from 30 s to 1 s here) fails, a fair pace completes.
+TEST_F(HttpTest, ATransferSlowerThanOneKiBASecondOverItsWindowFails) {
+    http = std::make_unique<HttpCurl>(storage, HttpOptions{1, 30});
+    http->set_sink(&sink);
+    // 800 bytes/s, which would take 10 s; 3000 bytes/s, 2 s.
+    server.set_route("/dribble", Route{200, body().substr(0, 8000), "", -1, false, 80, 100});
+    server.set_route("/steady", Route{200, body().substr(0, 6000), "", -1, false, 300, 100});
+    double slow = http->get_file(server.url("/dribble"), "song1.ogg", HttpKind::Song);
+    double fair = http->get_file(server.url("/steady"), "song2.ogg", HttpKind::Song);
+    auto t0 = std::chrono::steady_clock::now();
+    finish();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    ASSERT_EQ(events_of(slow, -1).size(), 1u);
+    EXPECT_FALSE(events_of(slow, 1).empty());  // bytes did arrive
+    EXPECT_EQ(events_of(fair, 0).size(), 1u);
+    EXPECT_EQ(read_file(storage->path_of("song2.ogg")), body().substr(0, 6000));
+    EXPECT_EQ(listing(), std::vector<std::string>{"song2.ogg"});
+    EXPECT_NE(std::find(sink.lines.begin(), sink.lines.end(),
+                        "http failed song1.ogg (" + server.url("/dribble") + "): slower than 1024 bytes/s over 1 s"),
+              sink.lines.end());
+}
+
 TEST_F(HttpTest, TooLongANameIsRefusedWithItsReason) {
     struct Case {
         size_t length;
@@ -235,7 +350,7 @@ TEST_F(HttpTest, TooLongANameIsRefusedWithItsReason) {
         sink.events.clear();
         sink.lines.clear();
         std::string name = std::string(c.length - 4, 'n') + ".ogg";
-        double id = http->get_file(server.url("/file"), name);
+        double id = http->get_file(server.url("/file"), name, HttpKind::Song);
         finish();
         EXPECT_EQ(events_of(id, c.ok ? 0 : -1).size(), 1u);
         if (c.ok) {
@@ -255,7 +370,7 @@ TEST_F(HttpTest, ADownloadNeverFollowsALinkAtItsTemporaryName) {
     fs::path victim = dir.parent_path() / (dir.filename().string() + "-victim");
     for (int n = 1; n <= 50; ++n)
         fs::create_symlink(victim, dir / (".song9.ogg." + std::to_string(getpid()) + "-" + std::to_string(n) + ".part"));
-    double id = http->get_file(server.url("/file"), "song9.ogg");
+    double id = http->get_file(server.url("/file"), "song9.ogg", HttpKind::Song);
     finish();
     EXPECT_EQ(events_of(id, 0).size(), 1u);
     EXPECT_EQ(read_file(victim), "untouched");
@@ -269,7 +384,7 @@ TEST_F(HttpTest, TheServiceKeepsItsStorageWhenEveryoneElseLetsGo) {
     std::weak_ptr<Storage> held = storage;
     storage.reset();
     ASSERT_FALSE(held.expired());
-    double id = http->get_file(server.url("/file"), "song4.ogg");
+    double id = http->get_file(server.url("/file"), "song4.ogg", HttpKind::Song);
     finish();
     EXPECT_EQ(events_of(id, 0).size(), 1u);
     EXPECT_EQ(read_file(dir / "song4.ogg"), body());
@@ -290,8 +405,8 @@ TEST_F(HttpTest, AGameEndingMidTransferEndsAtOnceAndLeavesNoTemporaryFile) {
         auto game = std::make_unique<Game>(std::move(services));
         game->add_room(RoomDef{"room"});
         game->start();
-        game->http().get_file(server.url("/stall"), "song5.ogg");
-        game->http().get_file(server.url("/stall_after_bytes"), "song6.ogg");
+        game->http().get_file(server.url("/stall"), "song5.ogg", HttpKind::Song);
+        game->http().get_file(server.url("/stall_after_bytes"), "song6.ogg", HttpKind::Song);
         // Running once their temporary files are there.
         for (int i = 0; i < 2000 && listing().size() < 2; ++i) {
             game->run_frame({});
@@ -299,7 +414,7 @@ TEST_F(HttpTest, AGameEndingMidTransferEndsAtOnceAndLeavesNoTemporaryFile) {
         }
         ASSERT_EQ(listing().size(), 2u);
         for (const char* name : {"global judul99.ini", "global link99.ini", "info.ini"})
-            game->http().get_file(server.url("/file"), name);
+            game->http().get_file(server.url("/file"), name, HttpKind::Ini);
         auto t0 = std::chrono::steady_clock::now();
         game.reset();
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
@@ -354,6 +469,56 @@ TEST_F(HttpTest, NetworkQueryCanBeOverridden) {
     EXPECT_TRUE(http->network_connected());
     http->set_network_override(std::nullopt);
     (void)http->network_connected();  // whatever the machine has; must not fail
+}
+
+TEST(HttpUrls, LinksToThisMachineAreKnown) {
+    struct Case {
+        const char* url;
+        bool here;
+    } cases[] = {
+        {"http://127.0.0.1:8765/global%20judul.ini?dl=1", true},
+        {"http://127.5.6.7/a", true},
+        {"https://127.255.255.255", true},
+        {"http://127.1/a", true},
+        {"http://localhost:8765/a", true},
+        {"HTTP://LocalHost/a", true},
+        {"http://user:pw@127.0.0.1/a", true},
+        {"http://[::1]:8765/a", true},
+        {"http://[::ffff:127.0.0.1]/a", true},
+        {"http://128.0.0.1/a", false},
+        {"http://10.0.0.1/a", false},
+        {"http://126.255.255.255/a", false},
+        {"http://127.0.0.1.example.com/a", false},
+        {"http://localhost.example.com/a", false},
+        {"http://example.com/127.0.0.1", false},
+        {"http://example.com/?h=localhost", false},
+        {"http://127.0.0.1@example.com/a", false},
+        {"http://[::2]/a", false},
+        {"link", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HttpCurl::names_this_machine(c.url), c.here) << c.url;
+}
+
+// Connected when an interface other than loopback is up, or when the
+// catalogue lives on this machine; the override above both.
+TEST(HttpNetwork, AnswersConnectedForACatalogueOnThisMachine) {
+    std::string tmpl = (fs::temp_directory_path() / "lirik-net-XXXXXX").string();
+    fs::path dir = mkdtemp(tmpl.data());
+    struct Case {
+        bool interface_up, catalogue_here, connected;
+    } cases[] = {{false, false, false}, {false, true, true}, {true, false, true}, {true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "interface " << c.interface_up << ", catalogue here " << c.catalogue_here);
+        HttpOptions o;
+        o.catalogue_on_this_machine = c.catalogue_here;
+        o.interface_up = [up = c.interface_up] { return up; };
+        HttpCurl http(std::make_shared<Storage>(dir), o);
+        EXPECT_EQ(http.network_connected(), c.connected);
+        http.set_network_override(false);
+        EXPECT_FALSE(http.network_connected());
+    }
+    fs::remove_all(dir);
 }
 
 TEST(HttpUrls, OnlyHttpAndHttpsAreAllowed) {

@@ -31,6 +31,10 @@ struct Route {
     bool stall;            // then hold the connection open, silent, until the client goes (10 s at most)
     size_t chunk;          // when not 0, the body goes out in pieces this large ...
     int pause_ms;          // ... with this pause after each, so progress can be watched
+    // The Content-Length sent: -1 the body's size; kNoLength none, the body
+    // ending when the connection closes; else a claim, whatever is sent.
+    static constexpr long long kNoLength = -2;
+    long long length = -1;
 };
 
 class LoopbackServer {
@@ -111,8 +115,10 @@ private:
             std::lock_guard lk(routes_mu_);
             if (auto it = routes_.find(path); it != routes_.end()) r = it->second;
         }
-        std::string head = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Length: " +
-                           std::to_string(r.body.size()) + "\r\nConnection: close\r\n";
+        std::string head = "HTTP/1.1 " + std::to_string(r.status) + " X\r\n";
+        const long long length = r.length >= 0 ? r.length : static_cast<long long>(r.body.size());
+        if (r.length != Route::kNoLength) head += "Content-Length: " + std::to_string(length) + "\r\n";
+        head += "Connection: close\r\n";
         if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
         head += "\r\n";
         size_t body = r.cut_after >= 0 ? std::min(r.body.size(), static_cast<size_t>(r.cut_after)) : r.body.size();

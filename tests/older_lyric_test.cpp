@@ -50,6 +50,7 @@ TEST_P(OlderLyricStart, TheSongStartCreatesItAndItsSoundDrivesTheSongClock) {
     const Kind* kind = Kinds::find(l.object);
     ASSERT_NE(kind, nullptr);
     EXPECT_EQ(game->count(*kind), 1);
+    ASSERT_TRUE(game->find(*kind));
     EXPECT_EQ(game->find(*kind)->x, 0);
     EXPECT_EQ(game->find(*kind)->y, 0);
     // The end watch counts its sound among the built-in ones.
@@ -94,7 +95,10 @@ TEST_P(OlderLyricStart, DrawsTheWholeTextInTheOlderLayout) {
 INSTANTIATE_TEST_SUITE_P(Older, OlderLyricStart, ::testing::Range<size_t>(0, 5),
                          [](const ::testing::TestParamInfo<size_t>& info) { return std::string(older(info.param).object); });
 
-TEST_F(SongRoom, WithTheOlderFlagsFalseNoOlderObjectStandsAndNothingPlays) {
+// The song room as the older set sees it (named apart from the player's own tests).
+class OlderSongRoom : public SongRoom {};
+
+TEST_F(OlderSongRoom, WithTheOlderFlagsFalseNoOlderObjectStandsAndNothingPlays) {
     start(player::song_room_placements());
     frames(3);
     EXPECT_TRUE(audio->plays.empty());
@@ -102,7 +106,7 @@ TEST_F(SongRoom, WithTheOlderFlagsFalseNoOlderObjectStandsAndNothingPlays) {
     EXPECT_EQ(global().get("kecepatanlagu").real(), 0) << "untouched";
 }
 
-TEST_F(SongRoom, ABuiltInSongStartsAloneWhileTheOlderFlagsAreFalse) {
+TEST_F(OlderSongRoom, ABuiltInSongStartsAloneWhileTheOlderFlagsAreFalse) {
     start(player::song_room_placements(), [](SharedState& g) {
         g["adaband"] = true;
         for (const content::OlderLyric& l : content::older_lyrics()) g[l.flag] = false;
@@ -169,7 +173,7 @@ TEST_F(OlderSong, ItsNaturalEndLeadsToTheMenuTenFramesLater) {
     EXPECT_EQ(room(), "room_menu");
 }
 
-TEST_F(SongRoom, TwoOlderFlagsStartBothInTestOrderAndTheEndWaitsForBoth) {
+TEST_F(OlderSongRoom, TwoOlderFlagsStartBothInTestOrderAndTheEndWaitsForBoth) {
     start(player::song_room_placements(), [](SharedState& g) {
         g["samson"] = true;
         g["butirandebu"] = true;

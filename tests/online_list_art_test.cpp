@@ -40,7 +40,7 @@ TEST(OnlineListArt, EachRowStateHasAFrameOfItsOwn) {
 TEST(OnlineListShots, TheRowsInTheirFourStatesWithAFigureMidDownload) {
     MenuDriver d;
     FakeHttp& http = d.fake_http();
-    d.write_file(audio_file(202), "ogg");
+    d.write_downloaded(202);
     d.game.global().set("scrol100", button_y(200) - 40);
     d.reenter();
     d.catalogue({{200, {"Rindu Ayunda - Pagi Di Kota Hujan", "http://x/200", "http://x/a200"}},

@@ -71,6 +71,16 @@ struct Road : MenuDriver {
         return out;
     }
     int http_gets() const { return static_cast<int>(song_gets().size()); }
+    // Whether a line "<frame> <what>" was logged; a failure's line goes on with its link and reason.
+    bool logged(const std::string& what) const {
+        for (const auto& l : log) {
+            const size_t at = l.find(' ');
+            if (at != std::string::npos && l.compare(at + 1, what.size(), what) == 0 &&
+                (l.size() == at + 1 + what.size() || l[at + 1 + what.size()] == ' '))
+                return true;
+        }
+        return false;
+    }
 };
 
 TEST(OnlineRoad, DownloadsWithRisingFiguresThenPlaysWithItsTimingTable) {
@@ -137,6 +147,7 @@ TEST_P(OnlineRoadFailure, UndoesTheDownloadAndALaterTapSucceeds) {
     ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_gagal") > 0; }));
     EXPECT_EQ(d.state(kSong), RowState::NotDownloaded);
     EXPECT_EQ(d.busy(), 0);
+    ASSERT_TRUE(d.row(kSong));
     EXPECT_EQ(d.row(kSong)->size, 0);
     EXPECT_EQ(d.row(kSong)->progress, 0);
     EXPECT_EQ(d.count_notice("obj_show_message"), 0);
@@ -162,6 +173,85 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"audio_cut", Route{200, song_body(), "", 3000}, Route{200, table_body()}},
                       FailCase{"audio_stalled", Route{200, song_body(), "", 0, true}, Route{200, table_body()}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The timing table fails while the audio still arrives: the row keeps
+// downloading, and stays in the frame loop though the view leaves it,
+// until the audio has ended too; then the download is undone.
+TEST(OnlineRoadLateAudio, AfterAFailedTableIsUndoneWhereverTheViewWent) {
+    LoopbackServer server({{"/lagu4.ogg", Route{200, song_body(), "", -1, false, 4096, 20}},
+                           {"/algoritma4.ini", Route{404, "no"}}});
+    Road d;
+    d.catalogue({{4, {"Lagu Empat", server.url("/lagu4.ogg?dl=1"), server.url("/algoritma4.ini?dl=1")}}});
+    d.show(4);
+    d.tap_row(4);
+    ASSERT_TRUE(d.run_until([&] { return d.logged("http failed algoritma4.ini"); }));
+    ASSERT_FALSE(d.logged("http done song4.ogg")) << "the audio must still be arriving";
+    EXPECT_EQ(d.state(4), RowState::Downloading);
+    EXPECT_EQ(d.count_notice("obj_show_gagal"), 0);
+    d.game.view().y = 0;
+    d.frames(2);
+    ASSERT_TRUE(d.row(4));
+    EXPECT_TRUE(d.row(4)->active());
+    EXPECT_EQ(d.busy(), 1);
+    ASSERT_TRUE(d.run_until([&] { return d.logged("http done song4.ogg"); }));
+    d.frames(1);
+    EXPECT_EQ(d.state(4), RowState::NotDownloaded);
+    EXPECT_EQ(d.busy(), 0);
+    EXPECT_EQ(d.count_notice("obj_show_gagal"), 1);
+    EXPECT_EQ(d.count_notice("obj_show_message"), 0);
+    EXPECT_FALSE(std::filesystem::exists(d.file("song4.ogg")));
+    d.frames(1);
+    EXPECT_FALSE(d.row(4)->active());
+    // The next start offers the download again.
+    d.reenter();
+    EXPECT_EQ(d.state(4), RowState::NotDownloaded);
+}
+
+// Both requests succeed, but the table holds no completeness mark: the
+// download failed, and says so, instead of "downloaded" and a silent
+// deletion in the song room later.
+TEST(OnlineRoadWholeTable, ATableWithoutItsMarkIsAFailedDownload) {
+    std::string unmarked = table_body();
+    unmarked.erase(unmarked.find("global.algoritma100="));
+    LoopbackServer server({{"/lagu5.ogg", Route{200, song_body()}}, {"/algoritma5.ini", Route{200, unmarked}}});
+    Road d;
+    d.catalogue({{kSong, {"Lagu Lima", server.url("/lagu5.ogg?dl=1"), server.url("/algoritma5.ini?dl=1")}}});
+    d.show(kSong);
+    d.tap_row(kSong);
+    ASSERT_TRUE(d.run_until([&] { return d.logged("http done song5.ogg") && d.logged("http done algoritma5.ini"); }));
+    d.frames(1);
+    EXPECT_EQ(d.state(kSong), RowState::NotDownloaded);
+    EXPECT_EQ(d.count_notice("obj_show_gagal"), 1);
+    EXPECT_EQ(d.count_notice("obj_show_message"), 0);
+    EXPECT_EQ(d.busy(), 0);
+    EXPECT_FALSE(std::filesystem::exists(d.file("song5.ogg")));
+}
+
+// The app ends after the audio has arrived and before the table has: the
+// next start finds the audio alone and offers the download again.
+TEST(OnlineRoadWholeTable, AQuitBetweenTheAudioAndTheTableLeavesNoDownloadedSong) {
+    LoopbackServer server({{"/lagu5.ogg", Route{200, song_body()}},
+                           {"/algoritma5.ini", Route{200, table_body(), "", 0, true}}});
+    std::map<std::string, std::string> left;  // the song's files as the app leaves them
+    {
+        Road d;
+        d.catalogue({{kSong, {"Lagu Lima", server.url("/lagu5.ogg?dl=1"), server.url("/algoritma5.ini?dl=1")}}});
+        d.show(kSong);
+        d.tap_row(kSong);
+        ASSERT_TRUE(d.run_until([&] { return d.logged("http done song5.ogg"); }));
+        d.frames(2);
+        ASSERT_EQ(d.state(kSong), RowState::Downloading);
+        for (const char* f : {"song5.ogg", "algoritma5.ini"})
+            if (std::filesystem::exists(d.file(f))) left[f] = read_all(d.file(f));
+    }
+    ASSERT_EQ(left.count("song5.ogg"), 1u);
+    ASSERT_EQ(left.count("algoritma5.ini"), 0u);
+    MenuDriver next;
+    for (const auto& [f, body] : left) next.write_file(f, body);
+    next.reenter();
+    next.show(kSong);
+    EXPECT_EQ(next.state(kSong), RowState::NotDownloaded);
+}
 
 TEST(OnlineRoadNotices, UnreleasedOfflineAndAnotherDownload) {
     LoopbackServer server({{"/slow.ogg", Route{200, song_body(), "", -1, false, 1024, 20}},
@@ -200,11 +290,14 @@ TEST(OnlineRoadNotices, UnreleasedOfflineAndAnotherDownload) {
     // Scrolled far away, the downloading row still completes, then leaves the loop.
     d.game.view().y = 0;
     d.frames(2);
+    ASSERT_TRUE(d.row(kSong + 1));
     EXPECT_TRUE(d.row(kSong + 1)->active());
+    ASSERT_TRUE(d.row(kSong + 2));
     EXPECT_FALSE(d.row(kSong + 2)->active());
     ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_message") > 0; }));
     d.frames(1);
     EXPECT_EQ(d.state(kSong + 1), RowState::Downloaded);
+    ASSERT_TRUE(d.row(kSong + 1));
     EXPECT_FALSE(d.row(kSong + 1)->active());
     EXPECT_EQ(d.busy(), 0);
 }

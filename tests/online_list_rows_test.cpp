@@ -110,62 +110,117 @@ TEST(OnlineListLabel, ShowsATitleChangedWhileInView) {
 
 // --- row states at creation and the video lock
 
+// A song counts as on the device only with its audio and a whole timing
+// table: a quit or a kill between the two downloads, or a table without
+// its completeness mark, leaves a song to be downloaded again.
+struct FilesCase {
+    const char* name;
+    bool audio;
+    const char* table;  // the timing file's text; none when null
+    RowState state;
+};
+
+class OnlineListDownloaded : public ::testing::TestWithParam<FilesCase> {};
+
+TEST_P(OnlineListDownloaded, OnlyBothFilesWithAWholeTableMakeADownloadedRow) {
+    const FilesCase& c = GetParam();
+    MenuDriver d;
+    if (c.audio) d.write_file(audio_file(5), "ogg");
+    if (c.table) d.write_file(table_file(5), c.table);
+    d.reenter();
+    d.show(5);
+    EXPECT_EQ(d.state(5), c.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnlineList, OnlineListDownloaded,
+    ::testing::Values(
+        FilesCase{"both_whole", true, "[global]\nglobal.algoritma1=\"2.5\"\nglobal.algoritma100=\"500\"\n",
+                  RowState::Downloaded},
+        FilesCase{"only_the_mark", true, "[global]\nglobal.algoritma100=500\n", RowState::Downloaded},
+        FilesCase{"audio_only", true, nullptr, RowState::NotDownloaded},
+        FilesCase{"table_only", false, "[global]\nglobal.algoritma100=\"500\"\n", RowState::NotDownloaded},
+        FilesCase{"table_without_the_mark", true, "[global]\nglobal.algoritma1=\"2.5\"\n", RowState::NotDownloaded},
+        FilesCase{"table_with_another_mark", true, "[global]\nglobal.algoritma100=\"499\"\n",
+                  RowState::NotDownloaded},
+        FilesCase{"mark_under_another_key", true, "[global]\nglobal.algoritma99=\"500\"\n", RowState::NotDownloaded},
+        FilesCase{"empty_table", true, "", RowState::NotDownloaded}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct LockCase {
     const char* name;
     int song;
-    bool file;      // "song<n>.ogg" in storage when the rows are built
+    bool file;      // the song on the device when the rows are built
     double record;  // the slot's unlock record
-    RowState before, after;  // for the first 9 active frames, and from the 10th on
+    RowState state;  // from the first frame on
 };
 
 class OnlineListLock : public ::testing::TestWithParam<LockCase> {};
 
-TEST_P(OnlineListLock, TakesItsStateTenActiveFramesAfterCreation) {
+TEST_P(OnlineListLock, TakesItsStateAtCreationAndKeepsIt) {
     const LockCase& c = GetParam();
     MenuDriver d;
-    if (c.file) d.write_file(audio_file(c.song), "ogg");
+    if (c.file) d.write_downloaded(c.song);
     Ini ini(d.game.storage(), "bukavideo.ini");
     if (auto k = video_slot_of(c.song)) ini.write_real("global", "global." + shared::bukavideo_n(*k), c.record);
     ini.close();
     // The view opens on the row, as a return to the menu reopens it.
     d.game.global().set("scrol100", button_y(c.song) - 100);
     d.reenter();
-    if (auto k = video_slot_of(c.song)) d.game.global().set(shared::bukavideo_n(*k), c.record);
-    for (int f = 1; f <= 9; ++f) {
-        EXPECT_EQ(d.state(c.song), c.before) << "frame " << f;
+    for (int f = 1; f <= 60; ++f) {
+        EXPECT_EQ(d.state(c.song), c.state) << "frame " << f;
         d.frames(1);
     }
-    EXPECT_EQ(d.state(c.song), c.before);
-    d.frames(1);
-    EXPECT_EQ(d.state(c.song), c.after);
-    d.frames(50);
-    EXPECT_EQ(d.state(c.song), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     OnlineList, OnlineListLock,
-    ::testing::Values(LockCase{"slot1_downloaded", 201, true, 0, RowState::Downloaded, RowState::Downloaded},
-                      LockCase{"slot1_locked", 201, false, 0, RowState::NotDownloaded, RowState::Locked},
-                      LockCase{"slot1_unlocked", 201, false, 1, RowState::NotDownloaded, RowState::NotDownloaded},
-                      LockCase{"slot1_unlocked_any_value", 201, false, 7, RowState::NotDownloaded,
-                               RowState::NotDownloaded},
-                      LockCase{"slot20_locked", 300, false, 0, RowState::NotDownloaded, RowState::Locked},
-                      LockCase{"no_slot", 202, false, 0, RowState::NotDownloaded, RowState::NotDownloaded},
-                      LockCase{"no_slot_downloaded", 5, true, 0, RowState::Downloaded, RowState::Downloaded}),
+    ::testing::Values(LockCase{"slot1_downloaded", 201, true, 0, RowState::Downloaded},
+                      LockCase{"slot1_locked", 201, false, 0, RowState::Locked},
+                      LockCase{"slot1_unlocked", 201, false, 1, RowState::NotDownloaded},
+                      LockCase{"slot1_unlocked_any_value", 201, false, 7, RowState::NotDownloaded},
+                      LockCase{"slot20_locked", 300, false, 0, RowState::Locked},
+                      LockCase{"no_slot", 202, false, 0, RowState::NotDownloaded},
+                      LockCase{"no_slot_downloaded", 5, true, 0, RowState::Downloaded}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OnlineListLock, StandsStillWhileTheRowIsAway) {
-    MenuDriver d;  // the view at the top, far above row 201
-    d.frames(100);
-    EXPECT_EQ(d.state(201), RowState::NotDownloaded);
-    EXPECT_FALSE(d.row(201)->active());
-    // Its first frame in the menu counted: nine more in view lock it.
+TEST(OnlineListLock, AnAudioFileWithoutItsTableDoesNotUnlockTheRow) {
+    MenuDriver d;
+    d.write_file(audio_file(201), "ogg");
+    d.reenter();
     d.show(201);
-    d.frames(8);
-    EXPECT_EQ(d.state(201), RowState::NotDownloaded);
-    d.frames(1);
     EXPECT_EQ(d.state(201), RowState::Locked);
-    // Away and back: still locked, and the test does not run again.
+}
+
+// Rows far down the list are first seen after a drag, long after their
+// creation: locked from the first frame in view, and a tap at once opens
+// the unlock dialog instead of downloading.
+TEST(OnlineListLock, ARowReachedByAFastDragIsLockedFromItsFirstFrameInView) {
+    MenuDriver d;  // the view at the top, far above row 201
+    FakeHttp& http = d.fake_http();
+    d.catalogue({{201, {"Lagu Video", "http://x/a", "http://x/b"}}});
+    d.frames(100);
+    ASSERT_TRUE(d.row(201));
+    EXPECT_FALSE(d.row(201)->active());
+    d.show(201);
+    EXPECT_EQ(d.state(201), RowState::Locked);
+    auto padlock = [&] {
+        for (const DrawItem& it : d.game.draw_list().items)
+            if (it.kind == DrawItem::Kind::Sprite && it.y == button_y(201)) return it.frame == 3;
+        return false;
+    };
+    EXPECT_TRUE(padlock());
+    d.tap_row(201);
+    EXPECT_TRUE(http.gets.empty());
+    EXPECT_TRUE(d.exists("obj_yakin"));
+    EXPECT_EQ(d.game.global().get(shared::berhasilvideo_n(1)).real(), 1);
+    EXPECT_EQ(d.state(201), RowState::Locked);
+    d.frames(30);
+    EXPECT_TRUE(http.gets.empty());
+    EXPECT_EQ(d.count_notice("obj_show_message"), 0);
+    // Away and back: still locked.
+    d.tap(505, 350);  // "Tidak"
+    d.frames(20);
     d.game.view().y = 0;
     d.frames(5);
     d.show(201);
@@ -176,12 +231,18 @@ TEST(OnlineListLock, LeavesARowThatStartedDownloading) {
     MenuDriver d;
     FakeHttp& http = d.fake_http();
     d.catalogue({{201, {"Lagu Video", "http://x/a", "http://x/b"}}});
+    Ini ini(d.game.storage(), "bukavideo.ini");
+    ini.write_real("global", "global." + shared::bukavideo_n(1), 1);
+    ini.close();
     d.game.global().set("scrol100", button_y(201) - 100);
     d.reenter();
     d.catalogue({{201, {"Lagu Video", "http://x/a", "http://x/b"}}});
     d.frames(2);
     d.tap_row(201);
     ASSERT_EQ(http.gets.size(), 2u);
+    // The record reads 0 again before the row's lock timer.
+    std::filesystem::remove(d.file("bukavideo.ini"));
+    d.game.global().set(shared::bukavideo_n(1), 0);
     d.frames(20);
     EXPECT_EQ(d.state(201), RowState::Downloading);
 }
@@ -235,16 +296,22 @@ TEST_P(OnlineListMargin, ARowJustOutsideTheViewCountsNoFrames) {
             if (i->is<ObjPlayV2>() && i->y == button_y(n)) return static_cast<ObjPlayV2*>(i);
         return nullptr;
     };
+    auto mark = [&] { return d.game.global().get(shared::berhasilvideo_n(1)).real(); };
+    d.game.global().set(shared::berhasilvideo_n(1), 1);
     // Row 201's button begins 100 units below the view's bottom.
     d.game.view().y = button_y(201) - 600;
-    d.frames(60);
-    EXPECT_EQ(row(201)->state(), RowState::NotDownloaded);
-    EXPECT_FALSE(row(201)->active());
-    d.game.view().y = button_y(201) - 100;
-    d.frames(9);
-    EXPECT_EQ(row(201)->state(), RowState::NotDownloaded);
     d.frames(1);
-    EXPECT_EQ(row(201)->state(), RowState::Locked);
+    ASSERT_TRUE(row(201));
+    row(201)->alarm[ObjPlayV2::kMarksTimer] = 10;
+    d.frames(60);
+    EXPECT_EQ(mark(), 1);
+    EXPECT_FALSE(row(201)->active());
+    // In view it is woken only in the step of the first frame: ten more fire the timer.
+    d.game.view().y = button_y(201) - 100;
+    d.frames(10);
+    EXPECT_EQ(mark(), 1);
+    d.frames(1);
+    EXPECT_EQ(mark(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineList, OnlineListMargin, ::testing::Bool(),
@@ -295,12 +362,14 @@ TEST(OnlineListFigure, IsDrawnOverTheDownloadingRowUntilItCompletes) {
     d.http_event(http.gets[1].id, 1, 10, 9);
     d.frames(1);
     EXPECT_EQ(d.texts("42").size(), 1u);
+    d.write_downloaded(4);  // as the two transfers leave the files
     d.http_event(http.gets[0].id, 0, 1000, 1000);
     d.http_event(http.gets[1].id, 0, 10, 10);
     d.frames(1);
     EXPECT_EQ(d.state(4), RowState::Downloaded);
     EXPECT_TRUE(d.texts("42").empty());
     EXPECT_TRUE(d.texts("100").empty());
+    ASSERT_TRUE(d.row(4));
     EXPECT_EQ(d.row(4)->size, 1000);  // kept, but no longer drawn
 }
 
@@ -332,6 +401,7 @@ TEST(OnlineListHttp, OtherRequestsAndOtherStatusesChangeNothing) {
 TEST(OnlineListHttp, DownloadedOnlyOnceBothFilesAreWhole) {
     for (bool audio_first : {true, false}) {
         Downloading t;
+        t.d.write_downloaded(4);  // as the two transfers leave the files
         t.d.http_event(audio_first ? t.audio() : t.table(), 0);
         t.d.frames(2);
         EXPECT_EQ(t.d.state(4), RowState::Downloading);
@@ -346,28 +416,78 @@ TEST(OnlineListHttp, DownloadedOnlyOnceBothFilesAreWhole) {
     }
 }
 
-TEST(OnlineListHttp, AFailureOfEitherRequestUndoesTheDownload) {
+// Both requests report success, but what they left is no song that can
+// play: the download is undone as a failed one, with its notice.
+struct EndCase {
+    const char* name;
+    bool audio;
+    const char* table;  // the timing file's text; none when null
+};
+
+class OnlineListDownloadEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(OnlineListDownloadEnd, WithoutAWholePairIsAFailedDownload) {
+    const EndCase& c = GetParam();
+    Downloading t;
+    if (c.audio) t.d.write_file(audio_file(4), "ogg");
+    if (c.table) t.d.write_file(table_file(4), c.table);
+    t.d.http_event(t.audio(), 1, 1000, 1000);
+    t.d.http_event(t.audio(), 0);
+    t.d.http_event(t.table(), 0);
+    t.d.frames(1);
+    EXPECT_EQ(t.d.state(4), RowState::NotDownloaded);
+    EXPECT_EQ(t.d.busy(), 0);
+    EXPECT_EQ(t.d.count_notice("obj_show_gagal"), 1);
+    EXPECT_EQ(t.d.count_notice("obj_show_message"), 0);
+    EXPECT_FALSE(std::filesystem::exists(t.d.file(audio_file(4))));
+    EXPECT_TRUE(t.d.texts("100").empty());
+    // The next entry into the menu agrees.
+    t.d.reenter();
+    EXPECT_EQ(t.d.state(4), RowState::NotDownloaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnlineList, OnlineListDownloadEnd,
+    ::testing::Values(EndCase{"table_without_the_mark", true, "[global]\nglobal.algoritma1=\"2.5\"\n"},
+                      EndCase{"table_with_another_mark", true, "[global]\nglobal.algoritma100=\"50\"\n"},
+                      EndCase{"no_table_stored", true, nullptr},
+                      EndCase{"no_audio_stored", false, "[global]\nglobal.algoritma100=\"500\"\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OnlineListHttp, AFailedRequestWaitsForTheOtherThenUndoesTheDownload) {
     for (bool audio_fails : {true, false}) {
+        SCOPED_TRACE(audio_fails ? "the audio fails" : "the table fails");
         Downloading t;
         t.d.write_file(audio_file(4), "part");
         t.d.http_event(t.audio(), 1, 1000, 300);
         t.d.http_event(audio_fails ? t.audio() : t.table(), -1);
         t.d.frames(1);
+        // Still downloading, and so in the frame loop wherever the view goes.
+        EXPECT_EQ(t.d.state(4), RowState::Downloading);
+        EXPECT_EQ(t.d.count_notice("obj_show_gagal"), 0);
+        t.d.game.view().y = 0;
+        t.d.frames(5);
+        ASSERT_TRUE(t.d.row(4));
+        EXPECT_TRUE(t.d.row(4)->active());
+        EXPECT_EQ(t.d.state(4), RowState::Downloading);
+        EXPECT_EQ(t.d.busy(), 1);
+        // The other request's late end: whole files, yet the download is undone.
+        t.d.write_downloaded(4);
+        t.d.http_event(audio_fails ? t.table() : t.audio(), 0);
+        t.d.frames(1);
         EXPECT_EQ(t.d.state(4), RowState::NotDownloaded);
         EXPECT_EQ(t.d.busy(), 0);
+        ASSERT_TRUE(t.d.row(4));
         EXPECT_EQ(t.d.row(4)->size, 0);
         EXPECT_EQ(t.d.row(4)->progress, 0);
         EXPECT_FALSE(std::filesystem::exists(t.d.file(audio_file(4))));
         EXPECT_EQ(t.d.count_notice("obj_show_gagal"), 1);
-        EXPECT_TRUE(t.d.texts("30").empty());
-        // The other request's late end makes no downloaded song: an audio
-        // request still running when its table failed has its file removed.
-        if (!audio_fails) t.d.write_file(audio_file(4), "late");
-        t.d.http_event(audio_fails ? t.table() : t.audio(), 0);
-        t.d.frames(1);
-        EXPECT_EQ(t.d.state(4), RowState::NotDownloaded);
         EXPECT_EQ(t.d.count_notice("obj_show_message"), 0);
-        EXPECT_FALSE(std::filesystem::exists(t.d.file(audio_file(4))));
+        t.d.frames(1);
+        EXPECT_FALSE(t.d.row(4)->active()) << "reset, it leaves the loop away from the view";
+        t.d.show(4);
+        EXPECT_TRUE(t.d.texts("30").empty());
+        EXPECT_EQ(t.d.state(4), RowState::NotDownloaded);
     }
 }
 
@@ -432,6 +552,7 @@ TEST(OnlineListMarks, TenFramesAfterTheAdsArmItEveryMarkIsCleared) {
     MenuDriver d;
     for (int k = 1; k <= 20; ++k) d.game.global().set(shared::berhasilvideo_n(k), 1);
     d.show(10);
+    ASSERT_TRUE(d.row(10));
     d.row(10)->alarm[ObjPlayV2::kMarksTimer] = 10;
     d.frames(9);
     EXPECT_EQ(d.game.global().get(shared::berhasilvideo_n(20)).real(), 1);

@@ -39,7 +39,7 @@ public:
     double next = 1;
 
     void set_sink(EventSink*) override {}
-    double get_file(const std::string& url, std::string_view file) override {
+    double get_file(const std::string& url, std::string_view file, HttpKind) override {
         bool row_file = file.starts_with("song") || file.starts_with("algoritma");
         (row_file ? gets : catalogue_gets).push_back({url, std::string(file), next});
         return next++;
@@ -110,7 +110,12 @@ struct MenuDriver : shell_test::AppDriver {
             if (i->is<Object28>() && i->y == label_y(n)) return static_cast<Object28*>(i);
         return nullptr;
     }
-    RowState state(int n) { return row(n)->state(); }
+    // Row n's state; a missing row fails the test without a crash.
+    RowState state(int n) {
+        ObjPlayV2* r = row(n);
+        if (!r) ADD_FAILURE() << "no row " << n << " at frame " << game.frame();
+        return r ? r->state() : RowState::NotDownloaded;
+    }
 
     // Puts row n near the top of the view, woken and clear of the bottom bar.
     void show(int n) {
@@ -147,6 +152,11 @@ struct MenuDriver : shell_test::AppDriver {
     std::filesystem::path file(const std::string& name) { return game.storage().path_of(name); }
     void write_file(const std::string& name, const std::string& body) {
         std::ofstream(file(name), std::ios::binary) << body;
+    }
+    // Song n on the device: its audio and a whole timing table (500 under its 100th key).
+    void write_downloaded(int n, const std::string& audio = "ogg") {
+        write_file(audio_file(n), audio);
+        write_file(table_file(n), "[global]\nglobal.algoritma100=\"500\"\n");
     }
 };
 

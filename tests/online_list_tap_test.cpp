@@ -36,6 +36,7 @@ TEST_P(OnlineRowTap, ActsByStateBusyFlagTitleAndNetwork) {
     if (c.state == RowState::Locked) {
         d.frames(10);  // its own lock test locks it
     } else {
+        ASSERT_TRUE(d.row(n));
         d.row(n)->set_state(c.state);
     }
     d.game.global().set(shared::bisadownload99, c.busy ? 1 : 0);
@@ -50,6 +51,7 @@ TEST_P(OnlineRowTap, ActsByStateBusyFlagTitleAndNetwork) {
         EXPECT_EQ(http.gets[0].file, audio_file(n));
         EXPECT_EQ(http.gets[1].url, "http://x/algo.ini");
         EXPECT_EQ(http.gets[1].file, table_file(n));
+        ASSERT_TRUE(d.row(n));
         EXPECT_EQ(d.row(n)->download, Value(http.gets[0].id));
     }
     EXPECT_EQ(d.game.room_name() == "room_load_ads", c.handoff);
@@ -130,6 +132,7 @@ TEST(OnlineRowTapEdges, ASecondTapOfflineRestartsTheOfflineNotice) {
 TEST(OnlineRowTapEdges, TwoHandOffsLeaveBothSongsChosen) {
     MenuDriver d;
     d.show(kSong);
+    ASSERT_TRUE(d.row(kSong));
     d.row(kSong)->set_state(RowState::Downloaded);
     d.frames(1);
     d.tap_row(kSong);
@@ -140,6 +143,7 @@ TEST(OnlineRowTapEdges, TwoHandOffsLeaveBothSongsChosen) {
     // without it stay set, so set the first one as the tap left it.
     d.game.global().set(shared::ol_n(kSong), true);
     d.show(20);
+    ASSERT_TRUE(d.row(20));
     d.row(20)->set_state(RowState::Downloaded);
     d.frames(1);
     d.tap_row(20);
@@ -169,6 +173,7 @@ TEST(OnlineRowTapGate, ARowThatReachesUnderTheBarTakesNoTap) {
     // The button's top 380 units below the view's top: with 10 more, it meets the bar at 444.
     d.game.view().y = button_y(kSong) - 380;
     d.frames(2);
+    ASSERT_TRUE(d.row(kSong));
     ASSERT_EQ(d.row(kSong)->kenabgbawah, 1);
     d.tap(791, 400);
     EXPECT_TRUE(http.gets.empty());
@@ -176,6 +181,7 @@ TEST(OnlineRowTapGate, ARowThatReachesUnderTheBarTakesNoTap) {
     // Ten units higher it takes taps again.
     d.game.view().y = button_y(kSong) - 360;
     d.frames(2);
+    ASSERT_TRUE(d.row(kSong));
     EXPECT_EQ(d.row(kSong)->kenabgbawah, 0);
     d.tap(791, 400);
     EXPECT_EQ(http.gets.size(), 2u);

@@ -136,6 +136,13 @@ struct Downloaded {
     explicit Downloaded(const Files& f = {}, int n = 5) : server(serve(f)) {
         d.real_http();
         d.song(n, server->url("/song.ogg?dl=1"), server->url("/algoritma.ini?dl=1"));
+        // A video slot's song is downloaded once the video has unlocked it.
+        if (auto k = video_slot_of(n)) {
+            Ini record(d.game.storage(), "bukavideo.ini");
+            record.write_real("global", "global." + shared::bukavideo_n(*k), *k);
+            record.close();
+            d.reenter();
+        }
         d.download(n);
     }
 };
@@ -225,10 +232,12 @@ TEST(OnlineSongRoad, BackFadesOutAsForABuiltInSong) {
 struct Broken {
     const char* name;
     Files files;
+    bool mark_lost;  // the timing file loses its completeness mark on the way into the song room
     int song;
     long leaves_at;  // song-room frame at whose end the app goes to the menu
     RowState after;
 };
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
 class OnlineSongBroken : public ::testing::TestWithParam<Broken> {};
 
@@ -236,13 +245,19 @@ TEST_P(OnlineSongBroken, LosesItsAudioAndTheRowOffersItAgain) {
     const Broken& c = GetParam();
     Downloaded r(c.files, c.song);
     Road& d = r.d;
-    d.play(c.song);
+    const std::string audio = "song" + std::to_string(c.song) + ".ogg",
+                      timing = "algoritma" + std::to_string(c.song) + ".ini";
+    // A table that arrives without its mark is no download at all, so the
+    // room's own check is reached by a file changed after the download;
+    // and a video slot's unlock record lost meanwhile locks its row again.
+    d.play(c.song, [&] {
+        if (c.mark_lost) d.write_file(timing, table(false));
+        if (video_slot_of(c.song)) std::filesystem::remove(d.file("bukavideo.ini"));
+    });
     ASSERT_TRUE(d.until_room("room_menu", 100));
-    const std::string audio = "song" + std::to_string(c.song) + ".ogg";
     EXPECT_EQ(d.left_at("room_menu"), c.leaves_at);
     EXPECT_FALSE(d.game.storage().exists(audio));
-    EXPECT_EQ(read_all(d.file("algoritma" + std::to_string(c.song) + ".ini")), c.files.timing)
-        << "the timing file is kept";
+    EXPECT_EQ(read_all(d.file(timing)), c.mark_lost ? table(false) : c.files.timing) << "the timing file is kept";
     d.show(c.song);
     d.frames(11);
     ASSERT_TRUE(d.row(c.song));
@@ -258,20 +273,64 @@ TEST_P(OnlineSongBroken, LosesItsAudioAndTheRowOffersItAgain) {
 INSTANTIATE_TEST_SUITE_P(
     OnlinePlayerDataCheck, OnlineSongBroken,
     ::testing::Values(
-        Broken{"TableWithoutTheMarkLeavesAtFrame25", {good_audio(), table(false)}, 5, 25, RowState::NotDownloaded},
-        Broken{"AudioNotOggLeavesAtFrame15", {kNotOgg, table(true)}, 5, 15, RowState::NotDownloaded},
-        Broken{"AudioTruncatedLeavesAtFrame15", {truncated_audio(), table(true)}, 5, 15, RowState::NotDownloaded},
-        Broken{"BothLeaveAtFrame15", {kNotOgg, table(false)}, 5, 15, RowState::NotDownloaded},
-        Broken{"VideoSlotSongLeavesAtFrame15", {kNotOgg, table(true)}, 201, 15, RowState::Locked}),
+        Broken{"TableWithoutTheMarkLeavesAtFrame25", {good_audio(), table(true)}, true, 5, 25, RowState::NotDownloaded},
+        Broken{"AudioNotOggLeavesAtFrame15", {kNotOgg, table(true)}, false, 5, 15, RowState::NotDownloaded},
+        Broken{"AudioTruncatedLeavesAtFrame15", {truncated_audio(), table(true)}, false, 5, 15,
+               RowState::NotDownloaded},
+        Broken{"BothLeaveAtFrame15", {kNotOgg, table(true)}, true, 5, 15, RowState::NotDownloaded},
+        Broken{"VideoSlotSongLeavesAtFrame15", {kNotOgg, table(true)}, false, 201, 15, RowState::Locked}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OnlineSongBrokenTable, PlaysOnUntilTheMenuAtFrame25) {
-    Downloaded r({good_audio(), table(false)});
+    Downloaded r;
     Road& d = r.d;
-    d.play(5);
+    d.play(5, [&] { d.write_file("algoritma5.ini", table(false)); });
     ASSERT_TRUE(d.until_room("room_menu", 100));
     EXPECT_EQ(d.logged_at("sound stop song5.ogg"), 25)
         << "stopped by the menu's set-up ten frames after the check of frame 15, not by the check";
+}
+
+// A pause in the room's first frame holds the stream before its position
+// moves: the check cannot see it playing, but the download is good. The
+// room still goes back to the menu, and the song stays downloaded.
+TEST(OnlineSongPausedAtOnce, GoesBackToTheMenuAndKeepsTheDownload) {
+    Downloaded r;
+    Road& d = r.d;
+    d.play(5);
+    FrameInput first;  // the room's first frame, with the key released in it
+    first.keys.push_back({Key::K, false});
+    d.game.run_frame(first);
+    ASSERT_EQ(d.room_frame(), 1);
+    ASSERT_TRUE(d.voice("song5.ogg"));
+    EXPECT_TRUE(d.voice("song5.ogg")->paused);
+    EXPECT_EQ(d.game.global().get(shared::track).real(), 0);
+    ASSERT_TRUE(d.until_room("room_menu", 100));
+    EXPECT_EQ(d.left_at("room_menu"), 15);
+    EXPECT_EQ(d.logged_at("sound stop song5.ogg"), 15);
+    EXPECT_TRUE(d.game.storage().exists("song5.ogg"));
+    EXPECT_TRUE(d.game.storage().exists("algoritma5.ini"));
+    d.show(5);
+    EXPECT_EQ(d.state(5), RowState::Downloaded);
+}
+
+// A built-in song paused in its first frame goes back at the check as before.
+TEST(OnlineSongPausedAtOnce, ABuiltInSongGoesBackAtTheCheckAsBefore) {
+    Road d;
+    d.write_downloaded(5, good_audio());
+    d.reenter();
+    const content::Song& row1 = content::songs().front();
+    d.frames(20);
+    d.tap(400, row1.label_y + 14 - d.game.view().y);
+    ASSERT_EQ(d.game.room_name(), "room_load_ads");
+    ASSERT_TRUE(d.close_ad_when_shown());
+    ASSERT_TRUE(d.until_room("room3", 400));
+    d.room_start = d.game.frame();
+    FrameInput first;
+    first.keys.push_back({Key::K, false});
+    d.game.run_frame(first);
+    ASSERT_TRUE(d.until_room("room_menu", 100));
+    EXPECT_EQ(d.left_at("room_menu"), 15);
+    EXPECT_TRUE(d.game.storage().exists("song5.ogg"));
 }
 
 // --- the data check on files planted by hand, and states no road makes

@@ -35,6 +35,7 @@ TEST_F(Scroller, ViewStartsAtTheTopAndFollowsTheScrollerFiftyUnitsAStep) {
     EXPECT_EQ(steps(), 0) << "a step reader sees the clock one frame late";
     frame();
     EXPECT_EQ(steps(), 5) << "a late clock catches up in one frame";
+    ASSERT_TRUE(scroller());
     EXPECT_EQ(scroller()->y, kScrollerY + 250);
 }
 
@@ -147,6 +148,7 @@ TEST_F(OnlineScroller, TurnsIntoTheOnlineScrollerWithTheViewOnIt) {
     EXPECT_FALSE(game->exists<Object99>());
     ASSERT_TRUE(game->exists<ObjGerakv3>());
     EXPECT_EQ(game->view_follow(), &kind_of<ObjGerakv3>());
+    ASSERT_TRUE(scroller());
     for (int k = 1; k <= 100; ++k) EXPECT_EQ(scroller()->a(k), 0);
     EXPECT_EQ(scroller()->x, kScrollerX);
     EXPECT_EQ(scroller()->y, kScrollerY);
@@ -192,6 +194,7 @@ TEST_F(OnlineScroller, DownArrowStepsByHandWithoutALatch) {
     set_clock(11.5);
     frames(2);
     EXPECT_EQ(steps(), 4) << "the marks still fire: three lines ahead";
+    ASSERT_TRUE(scroller());
     for (int k = 2; k <= 100; ++k) EXPECT_EQ(scroller()->a(k), 0);
 }
 

@@ -129,6 +129,7 @@ TEST_F(SongRoom, TwoFlagsStartBothAndTheClockFollowsTheLaterTest) {
     EXPECT_EQ(audio->names[static_cast<size_t>(audio->plays[0].sound)], "sound21");
     EXPECT_EQ(audio->names[static_cast<size_t>(audio->plays[1].sound)], "sound10");
     EXPECT_EQ(global().get("kecepatanlagu").real(), audio->plays[1].handle);
+    ASSERT_TRUE(audio->voice_of("sound21"));
     audio->voice_of("sound21")->pos = 100;  // the earlier song is far on; the clock must not follow it
     frames(2);
     EXPECT_NEAR(waktu(), 2.0 / 30, 1e-9);

@@ -100,6 +100,8 @@ TEST(Sim, BadScriptsStopWithTheLineNumber) {
         {"frames 9223372036854775807\n", "line 1: more frames than 2592000 (a day): '9223372036854775807'"},
         {"frames 99999999999999999999\n", "line 1: more frames than 2592000 (a day): '99999999999999999999'"},
         {"until room sim_end max 2592001\n", "line 1: more frames than 2592000 (a day): '2592001'"},
+        {"until http song1.ogg seconds 0\n", "line 1: seconds from 1 to 3600: '0'"},
+        {"until http song1.ogg seconds 3601\n", "line 1: seconds from 1 to 3600: '3601'"},
         {"frames 2\r\njump 3\r\n", "line 2: unknown command 'jump'"},
         {"frames 2\rjump 3\r", "line 2: unknown command 'jump'"},
         {"frames 1\r\rjump\n", "line 3: unknown command 'jump'"},
@@ -199,6 +201,12 @@ TEST(Sim, UntilFailsClearlyWhenTheRoomNeverComes) {
     SimRun r = run("until room sim_end max 10\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("room sim_end not reached after 10 frames (still in sim_start)"), std::string::npos) << r.err;
+}
+
+TEST(Sim, UntilHttpFailsClearlyWhenNoTransferEnds) {
+    SimRun r = run("until http song1.ogg seconds 1\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 1: transfer of song1.ogg not ended after 1 s (frame "), std::string::npos) << r.err;
 }
 
 } // namespace

@@ -66,4 +66,28 @@ TEST(TextLayout, PlacesLinesBySeparationAndAlignment) {
     EXPECT_DOUBLE_EQ(scaled[0].x, -2 * w2);
 }
 
+// A text is laid out up to its first 64 KiB, on a whole character: a
+// 10 MB line costs what a long one does.
+TEST(TextLayout, LaysOutAtMostTheFirst64KiB) {
+    const std::string huge = chars(10'000'000);
+    auto lines = layout_lines(0, huge, -1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, huge.substr(0, 65536));
+    EXPECT_EQ(layout_lines(0, huge.substr(0, 65536), -1)[0].text.size(), 65536u);
+
+    // A character that would be cut in two is left out whole ("\xc3\xa9" is two bytes).
+    const std::string accented = std::string(65535, 'a') + "\xc3\xa9" + std::string(100, 'a');
+    EXPECT_EQ(layout_lines(0, accented, -1)[0].text, std::string(65535, 'a'));
+
+    // Wrapped, the lines stop there too.
+    size_t laid = 0;
+    for (const TextLine& l : layout_lines(0, huge, 845)) laid += l.text.size() + 1;
+    EXPECT_LE(laid, 65536u + 1);
+    EXPECT_GT(laid, 65536u - 100);
+
+    auto placed = place_text(0, huge, 0, 0, -1, -1, 1, 1, HAlign::Left, VAlign::Top);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].text.size(), 65536u);
+}
+
 } // namespace

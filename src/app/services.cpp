@@ -1,5 +1,8 @@
 #include "app/services.h"
 
+#include <algorithm>
+#include <array>
+
 #include "content/songs.h"
 #include "platform/ads_standin.h"
 #include "platform/sdl/audio_mixer.h"
@@ -19,13 +22,18 @@ void add_sound_assets(Audio& audio) {
 }
 
 Services common(std::unique_ptr<Audio> audio, std::unique_ptr<Device> device, const std::filesystem::path& storage,
-                const std::optional<std::filesystem::path>& settings) {
+                const std::optional<std::filesystem::path>& settings, HttpOptions http) {
     Services s;
     s.storage = std::make_shared<Storage>(storage);
     s.settings = Settings::load(settings ? *settings : Settings::default_path());
     s.audio = std::move(audio);
     add_sound_assets(*s.audio);
-    s.http = std::make_unique<HttpCurl>(s.storage);
+    // A catalogue served on this machine needs no network.
+    const Settings& set = s.settings;
+    http.catalogue_on_this_machine = std::ranges::any_of(
+        std::array{&set.link_judul, &set.link_link, &set.link_text, &set.link_algoritma, &set.link_info},
+        [](const std::string* link) { return HttpCurl::names_this_machine(*link); });
+    s.http = std::make_unique<HttpCurl>(s.storage, std::move(http));
     s.ads = std::make_unique<AdsStandin>();
     s.device = std::move(device);
     return s;
@@ -33,12 +41,14 @@ Services common(std::unique_ptr<Audio> audio, std::unique_ptr<Device> device, co
 
 } // namespace
 
-Services headless_services(const std::filesystem::path& storage, const std::optional<std::filesystem::path>& settings) {
-    return common(std::make_unique<SimAudio>(), std::make_unique<HeadlessDevice>(), storage, settings);
+Services headless_services(const std::filesystem::path& storage, const std::optional<std::filesystem::path>& settings,
+                           HttpOptions http) {
+    return common(std::make_unique<SimAudio>(), std::make_unique<HeadlessDevice>(), storage, settings,
+                  std::move(http));
 }
 
 Services desktop_services(const std::filesystem::path& storage, const std::filesystem::path& settings) {
-    return common(std::make_unique<AudioMixer>(), std::make_unique<SdlDevice>(), storage, settings);
+    return common(std::make_unique<AudioMixer>(), std::make_unique<SdlDevice>(), storage, settings, {});
 }
 
 } // namespace lirik::app

@@ -7,12 +7,14 @@
 #include <optional>
 
 #include "platform/game.h"
+#include "platform/http_curl.h"
 
 namespace lirik::app {
 
-// The settings file defaults to the user's own when none is given.
+// The settings file defaults to the user's own when none is given; the
+// HTTP options are for tests (a shorter stall, a machine with no network).
 Services headless_services(const std::filesystem::path& storage,
-                           const std::optional<std::filesystem::path>& settings = std::nullopt);
+                           const std::optional<std::filesystem::path>& settings = std::nullopt, HttpOptions http = {});
 Services desktop_services(const std::filesystem::path& storage, const std::filesystem::path& settings);
 
 } // namespace lirik::app

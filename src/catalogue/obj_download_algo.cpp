@@ -39,30 +39,38 @@ void ObjDownloadAlgo::on_create() {
 
 // Completed downloads replace their files whole; a failed one leaves none.
 void ObjDownloadAlgo::request_catalogue() {
+    // Incoming files of an earlier visit (a late second set, a refused
+    // title file) would be swapped in beside this visit's: only what this
+    // visit's requests bring counts. Not at the repeat request, whose
+    // first set may already lie there.
+    if (!cleared_)
+        for (const Pair& p : kSwap) game().storage().remove(p.incoming);
+    cleared_ = true;
     Http& http = game().http();
-    http.get_file(file_judul, kSwap[0].incoming);
-    http.get_file(file_algoritma, kSwap[1].incoming);
-    http.get_file(file_link, kSwap[2].incoming);
-    http.get_file(file_text, kSwap[3].incoming);
+    http.get_file(file_judul, kSwap[0].incoming, HttpKind::Ini);
+    http.get_file(file_algoritma, kSwap[1].incoming, HttpKind::Ini);
+    http.get_file(file_link, kSwap[2].incoming, HttpKind::Ini);
+    http.get_file(file_text, kSwap[3].incoming, HttpKind::Ini);
     // Not validated: live as soon as it arrives.
-    http.get_file(file_info, kInfoFile);
+    http.get_file(file_info, kInfoFile, HttpKind::Ini);
 }
 
 void ObjDownloadAlgo::on_step() {
     Storage& storage = game().storage();
-    {
-        Ini incoming(storage, kSwap[0].incoming);
-        global().set(shared::tesjaringan, incoming.read_string(kSection, key_of(shared::judul_n, 1), kNoTitle));
-    }
+    // Parsed again only when it changed: a large refused file lying there
+    // costs its parse once, not every frame.
+    global().set(shared::tesjaringan,
+                 storage.read_ini(kSwap[0].incoming)->read_string(kSection, key_of(shared::judul_n, 1), kNoTitle));
     const Value& title = global().get(shared::tesjaringan);
     // Exact, case included: only a genuine catalogue carries the check title.
     bool genuine = title.is_text() && title.text() == game().settings().check_title;
-    if (genuine && storage.exists(kSwap[1].incoming) && storage.exists(kSwap[2].incoming) &&
-        storage.exists(kSwap[3].incoming)) {
-        for (const Pair& p : kSwap) {
-            storage.remove(p.live);
-            storage.rename(p.incoming, p.live);
-        }
+    // A companion that holds no catalogue text (an error page, say) would
+    // replace every value with its default: it holds the swap as a missing one does.
+    auto holds_catalogue = [&](const Pair& p) { return storage.read_ini(p.incoming)->has_keys(kSection); };
+    if (genuine && holds_catalogue(kSwap[1]) && holds_catalogue(kSwap[2]) && holds_catalogue(kSwap[3])) {
+        // One rename each, over the live file: it is never missing, for a
+        // moment or after a kill, and a failed rename leaves it as it was.
+        for (const Pair& p : kSwap) storage.rename(p.incoming, p.live);
     }
     if (game().http().network_connected() && bisadownload == 0) {
         request_catalogue();

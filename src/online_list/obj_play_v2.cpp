@@ -8,6 +8,7 @@
 #include "online_list/leave_view.h"
 #include "online_list/online_art.h"
 #include "online_list/rows.h"
+#include "online_list/song_files.h"
 #include "platform/sprite.h"
 #include "platform/storage.h"
 #include "shell/notice.h"
@@ -41,19 +42,27 @@ void ObjPlayV2::on_create() {
     size = 0;
     progress = 0;
     set_state(RowState::NotDownloaded);
-    if (auto n = song(); n && game().storage().exists(audio_file(*n))) set_state(RowState::Downloaded);
+    auto n = song();
+    if (n && song_downloaded(game().storage(), *n)) set_state(RowState::Downloaded);
+    // Also at once: the reader's pass at the menu's start has given the
+    // records, and a row first seen after a fast drag must not offer a
+    // download before its timer has counted ten frames in view.
+    if (n) lock_test(*n);
     alarm[kLockTimer] = kLockFrames;
+}
+
+void ObjPlayV2::lock_test(int n) {
+    // Only a row still waiting to be downloaded turns locked: one whose
+    // download started keeps downloading.
+    auto k = slot();
+    if (!k || state() != RowState::NotDownloaded) return;
+    if (!song_downloaded(game().storage(), n) && equals(global().get(shared::bukavideo_n(*k)), 0))
+        set_state(RowState::Locked);
 }
 
 void ObjPlayV2::on_alarm(int n) {
     if (n == kLockTimer) {
-        // Only a row still waiting to be downloaded turns locked: one whose
-        // download started in its first frames keeps downloading.
-        auto song_n = song();
-        auto k = slot();
-        if (!k || state() != RowState::NotDownloaded) return;
-        if (!game().storage().exists(audio_file(*song_n)) && equals(global().get(shared::bukavideo_n(*k)), 0))
-            set_state(RowState::Locked);
+        if (auto song_n = song()) lock_test(*song_n);
     } else if (n == kMarksTimer) {
         for (int k = 1; k <= kVideoSlotCount; ++k) global().set(shared::berhasilvideo_n(k), 0);
     }
@@ -113,9 +122,9 @@ void ObjPlayV2::on_release() {
 void ObjPlayV2::start_download(int n) {
     set_state(RowState::Downloading);
     Http& http = game().http();
-    audio_done = table_done = false;
-    download = http.get_file(global().get(shared::link_n(n)).to_string(), audio_file(n));
-    download_algo = http.get_file(global().get(shared::algo_n(n)).to_string(), table_file(n));
+    audio_done = table_done = failed = false;
+    download = http.get_file(global().get(shared::link_n(n)).to_string(), audio_file(n), HttpKind::Song);
+    download_algo = http.get_file(global().get(shared::algo_n(n)).to_string(), table_file(n), HttpKind::Ini);
 }
 
 void ObjPlayV2::renew_streams() {
@@ -138,14 +147,6 @@ void ObjPlayV2::on_http(const AsyncEvent& event) {
     const int status = ev.status();
     auto n = song();
     if (!n) return;
-    // A request left running by a failed download: its file must not
-    // reappear as a downloaded song while the row offers a fresh download.
-    if (id == stale_audio && status != HttpEvent::kInProgress) {
-        stale_audio = "";
-        if (status == HttpEvent::kFinished && state() == RowState::NotDownloaded)
-            game().storage().remove(audio_file(*n));
-        return;
-    }
     bool audio = id == download, table = id == download_algo;
     if (!audio && !table) return;
     if (status == HttpEvent::kInProgress) {
@@ -153,13 +154,22 @@ void ObjPlayV2::on_http(const AsyncEvent& event) {
             size = ev.content_length();
             progress = ev.size_downloaded();
         }
-    } else if (status == HttpEvent::kFinished) {
+    } else if (status == HttpEvent::kFinished || status == HttpEvent::kFailed) {
         (audio ? audio_done : table_done) = true;
-        // Downloaded only once the song and its timing table are both whole.
-        if (audio_done && table_done) complete();
-    } else if (status == HttpEvent::kFailed) {
-        fail(*n, audio);
+        failed = failed || status == HttpEvent::kFailed;
+        // The row keeps downloading, and so stays in the frame loop, until
+        // both requests have ended: a late file then finds it there to undo it.
+        if (audio_done && table_done) finish(*n);
     }
+}
+
+void ObjPlayV2::finish(int n) {
+    // Downloaded only as the rows at the menu's start would see it: both
+    // files there and the table whole.
+    if (!failed && song_downloaded(game().storage(), n))
+        complete();
+    else
+        fail(n);
 }
 
 void ObjPlayV2::complete() {
@@ -172,9 +182,7 @@ void ObjPlayV2::complete() {
     download_algo = "";
 }
 
-void ObjPlayV2::fail(int n, bool audio_failed) {
-    // The audio request may still be running when its timing table failed.
-    if (!audio_failed && !audio_done) stale_audio = download;
+void ObjPlayV2::fail(int n) {
     game().storage().remove(audio_file(n));
     set_state(RowState::NotDownloaded);
     size = 0;
@@ -182,7 +190,7 @@ void ObjPlayV2::fail(int n, bool audio_failed) {
     global().set(shared::bisadownload99, 0);
     download = "";
     download_algo = "";
-    audio_done = table_done = false;
+    audio_done = table_done = failed = false;
     game().create<shell::ObjShowGagal>(0, 0);
 }
 

@@ -20,8 +20,8 @@ public:
     double a = 0;            // 1 once the download completed: no figure from then on
     Value download = "";     // the audio request's id; the empty text equals no id
     Value download_algo = "";  // the timing-table request's id
-    bool audio_done = false, table_done = false;
-    Value stale_audio = "";  // an audio request left running by a failed download
+    bool audio_done = false, table_done = false;  // each request has ended, whole or not
+    bool failed = false;     // one of them failed: the download is undone once both have ended
     double size = 0;         // bytes of the audio file, as last reported
     double progress = 0;     // bytes received so far, as last reported
     int kenabgbawah = 0;     // 1 while the button, 10 units higher, overlaps the bottom bar
@@ -41,9 +41,11 @@ public:
     void on_draw() override;
 
 private:
+    void lock_test(int n);
     void start_download(int n);
+    void finish(int n);
     void complete();
-    void fail(int n, bool audio_failed);
+    void fail(int n);
     void renew_streams();
 };
 

@@ -32,8 +32,14 @@ void Object28::on_draw() {
     auto n = song();
     if (!n) return;
     // Read every frame, so a title the catalogue changes shows at once.
-    g.draw_text(x - kTextLeft, y - kTextAbove,
-                std::to_string(*n + kListOffset) + ". " + global().get(shared::judul_n(*n)).to_string());
+    // Only the part the layout draws is copied: a catalogue's title may be of any length.
+    const Value& title = global().get(shared::judul_n(*n));
+    std::string label = std::to_string(*n + kListOffset) + ". ";
+    if (title.is_text())
+        label += std::string_view(title.text()).substr(0, kMaxLaidOutBytes);
+    else
+        label += title.to_string();
+    g.draw_text(x - kTextLeft, y - kTextAbove, label);
 }
 
 } // namespace lirik::online_list

@@ -54,12 +54,20 @@ public:
     virtual std::vector<VoiceInfo> voices() const = 0;
 };
 
+// What a download brings, which bounds its size: an INI file (a catalogue
+// file or a timing table) or a song's audio. No server fills the disk.
+enum class HttpKind { Ini, Song };
+constexpr long long kMaxIniBytes = 16ll << 20;
+constexpr long long kMaxSongBytes = 256ll << 20;
+constexpr long long max_bytes(HttpKind kind) { return kind == HttpKind::Song ? kMaxSongBytes : kMaxIniBytes; }
+
 class Http {
 public:
     virtual ~Http() = default;
     virtual void set_sink(EventSink* sink) = 0;
-    // Starts a download of url into the storage file `file_name`; returns its id at once.
-    virtual double get_file(const std::string& url, std::string_view file_name) = 0;
+    // Starts a download of url into the storage file `file_name`; returns its
+    // id at once. A file longer than its kind allows fails.
+    virtual double get_file(const std::string& url, std::string_view file_name, HttpKind kind) = 0;
     // Polled once between frames; delivers progress and completion events.
     virtual void poll() = 0;
     virtual bool network_connected() const = 0;

@@ -24,6 +24,13 @@ public:
     bool has(std::string_view name) const;
     void clear() { values_.clear(); }
 
+    // Writes v unless the value still holds what this same call wrote last
+    // time (`mark` is the caller's memory of that write, 0 for none): a copy
+    // of many values that nobody else touched skips the copying, and a value
+    // that other code wrote in between is replaced all the same. Any access
+    // that could write a value counts as a write.
+    void refresh(std::string_view name, const Value& v, unsigned long long& mark);
+
     // Families: fam("judul", 7) names "judul7".
     static std::string fam(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
     const Value& get(std::string_view prefix, int n) const { return get(fam(prefix, n)); }
@@ -36,7 +43,12 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
+    struct Entry {
+        Value value;
+        unsigned long long mark = 0;  // changes at every access that could write the value
+    };
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> values_;
+    unsigned long long marks_ = 0;
 };
 
 } // namespace lirik

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -109,7 +110,30 @@ bool Storage::rename(std::string_view from, std::string_view to) {
     if (a.empty() || b.empty()) return false;
     std::error_code ec;
     fs::rename(a, b, ec);
+    if (ec && sink_) sink_->log("storage failed", one_line(from) + " -> " + one_line(to) + ": " + ec.message());
     return !ec;
+}
+
+FileStamp Storage::stamp(std::string_view name) const {
+    fs::path p = path_of(name);
+    struct stat st;
+    if (p.empty() || ::stat(p.c_str(), &st) != 0) return {};
+    auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {true,
+            static_cast<unsigned long long>(st.st_dev),
+            static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size),
+            ns(st.st_mtim),
+            ns(st.st_ctim)};
+}
+
+std::shared_ptr<const Ini> Storage::read_ini(std::string_view name) {
+    if (!valid_name(name)) return std::make_shared<const Ini>(*this, name);
+    // Stamped before reading: a change while it is read shows at the next call.
+    FileStamp now = stamp(name);
+    auto [it, fresh] = read_.try_emplace(std::string(name));
+    if (fresh || it->second.stamp != now) it->second = {now, std::make_shared<const Ini>(*this, name)};
+    return it->second.ini;
 }
 
 Storage::TempFile Storage::create_temporary(const fs::path& dir, std::string_view name, std::string_view kind) {
@@ -279,6 +303,11 @@ double Ini::read_real(std::string_view section, std::string_view key, double def
 }
 
 bool Ini::has(std::string_view section, std::string_view key) const { return find(section, key) != nullptr; }
+
+bool Ini::has_keys(std::string_view section) const {
+    auto s = section_index_.find(std::string(section));
+    return s != section_index_.end() && !sections_[s->second].keys.empty();
+}
 
 void Ini::write_string(std::string_view section, std::string_view key, std::string_view value) {
     std::string why = section_problem(section);

@@ -2,6 +2,7 @@
 // The app's storage folder and the INI files in it. File names are plain
 // names inside the folder: anything that could step outside it is refused.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,17 @@
 namespace lirik {
 
 class EventSink;
+class Ini;
+
+// Tells one state of a file from another: writing a file changes its size
+// or modification time, and renaming another file over it changes its
+// inode. A missing file has the stamp {}.
+struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, modified_ns = 0, changed_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+};
 
 // $<xdg_var>/lirik when that variable holds an absolute path, else
 // $HOME/<home_fallback>/lirik.
@@ -58,13 +70,25 @@ public:
 
     bool exists(std::string_view name) const;
     bool remove(std::string_view name);  // false when there was nothing to remove
-    // Replaces `to` when it exists.
+    // Replaces `to` when it exists, in one step: `to` is never missing on the
+    // way. A failure leaves both files as they were and is logged.
     bool rename(std::string_view from, std::string_view to);
+    FileStamp stamp(std::string_view name) const;
+
+    // The INI file as it stands, parsed again only when its stamp changed, so
+    // a large file costs its parse once rather than at every read. The same
+    // object comes back for as long as the file is unchanged. Frame thread only.
+    std::shared_ptr<const Ini> read_ini(std::string_view name);
 
 private:
+    struct ReadIni {
+        FileStamp stamp;
+        std::shared_ptr<const Ini> ini;
+    };
     std::filesystem::path folder_;
     bool ready_ = false;
     EventSink* sink_ = nullptr;
+    std::unordered_map<std::string, ReadIni> read_;
 };
 
 // One INI file, read whole when opened and stored when closed after a
@@ -85,6 +109,9 @@ public:
     // A value that is not a number reads as the default.
     double read_real(std::string_view section, std::string_view key, double def) const;
     bool has(std::string_view section, std::string_view key) const;
+    // The section is there with at least one key: the file holds INI text
+    // that a reader of that section would take something from.
+    bool has_keys(std::string_view section) const;
     // A section or key that would not read back as written is refused
     // (logged, nothing changes); a value's line breaks become spaces.
     void write_string(std::string_view section, std::string_view key, std::string_view value);

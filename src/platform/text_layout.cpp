@@ -51,6 +51,14 @@ void wrap_line(const Fonts& f, int font, std::string_view line, double wrap, std
     out.push_back({cur, f.width(font, cur)});
 }
 
+// The part of a text that is laid out, ending on a whole character.
+std::string_view shown_part(std::string_view text) {
+    if (text.size() <= kMaxLaidOutBytes) return text;
+    size_t end = kMaxLaidOutBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 struct Key {
     int font;
     double wrap;
@@ -68,6 +76,7 @@ struct KeyHash {
 std::vector<TextLine> layout_lines(int font, std::string_view text, double wrap_width) {
     // Texts drawn every frame are mostly constants: keep their layout.
     static std::unordered_map<Key, std::vector<TextLine>, KeyHash> cache;
+    text = shown_part(text);
     Key key{font, wrap_width, std::string(text)};
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     const Fonts& f = Fonts::shared();

@@ -16,6 +16,11 @@ struct TextLine {
     double width = 0;  // unscaled
 };
 
+// The most of a text that is laid out and drawn: far more than a room
+// shows at any font, so a text of any length costs what a long one does.
+// Only the drawing stops there; the text stays whole wherever it is kept.
+inline constexpr size_t kMaxLaidOutBytes = 64 * 1024;
+
 // Splits into drawn lines. wrap_width < 0 means no wrapping. Widths are unscaled.
 std::vector<TextLine> layout_lines(int font, std::string_view text, double wrap_width);
 

@@ -31,6 +31,7 @@ inline constexpr std::string_view tesjaringan = "tesjaringan";  // first incomin
 // The chosen online song's timing table and the video slots.
 inline constexpr int kTimeMarks = 100, kVideoSlots = 20;
 inline constexpr SharedFamily algoritma_n{"algoritma"};  // time mark n, seconds of the song clock; 100 also the completeness mark
+inline constexpr double kCompleteMark = 500;  // the 100th mark of a whole timing table
 inline constexpr SharedFamily bukavideo_n{"bukavideo"};  // video slot n unlocked when not 0
 inline constexpr SharedFamily berhasilvideo_n{"berhasilvideo"};  // 1 after a tap on slot n's locked row, until cleared
 

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/gui.h"
@@ -153,7 +156,11 @@ struct Context {
     std::ostream& out;
     std::ostream& err;
     int line;
+    const std::set<std::string>& transfers_ended;  // local files whose transfer is done or failed
 };
+
+// The longest wait for a transfer: an hour of real time.
+constexpr long kMaxTransferSeconds = 60L * 60;
 
 // A script command: its name, its usage, how many words it takes (the name
 // counted; 0 when it checks its own), and what it does. It returns false
@@ -227,10 +234,34 @@ const Command kCommands[] = {
          c.out << state_line(c.game) << "\n";
          return true;
      }},
-    {"until", "until room NAME [max N]", 0,
+    {"until", "until room NAME [max N] | until http FILE [seconds S]", 0,
      [](Context& c, const Words& w) {
+         if (w.size() >= 3 && w[1] == "http") {
+             // A loopback transfer takes real time, however many frames that is.
+             size_t end = w.size();
+             long seconds = 60;
+             if (end >= 5 && w[end - 2] == "seconds") {
+                 seconds = static_cast<long>(number(w[end - 1]));
+                 if (seconds < 1 || seconds > kMaxTransferSeconds || seconds != number(w[end - 1]))
+                     throw BadScript{"seconds from 1 to " + std::to_string(kMaxTransferSeconds) + ": " + shown(w[end - 1])};
+                 end -= 2;
+             }
+             std::string file = w[2];
+             for (size_t i = 3; i < end; ++i) file += " " + w[i];
+             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+             while (!c.transfers_ended.count(file)) {
+                 if (std::chrono::steady_clock::now() > deadline) {
+                     c.err << "line " << c.line << ": transfer of " << file << " not ended after " << seconds
+                           << " s (frame " << c.game.frame() << ")\n";
+                     return false;
+                 }
+                 c.input.frame();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             }
+             return true;
+         }
          if (!(w.size() == 3 || (w.size() == 5 && w[3] == "max")) || w[1] != "room")
-             throw BadScript{"usage: until room NAME [max N]"};
+             throw BadScript{"usage: until room NAME [max N] | until http FILE [seconds S]"};
          long max = w.size() == 5 ? frame_count(w[4]) : 20000;
          for (long n = 0; c.game.room_name() != w[2]; ++n) {
              if (n >= max) {
@@ -289,7 +320,13 @@ int run(std::istream& script, std::ostream& out, std::ostream& err, const Option
     Game game(services(opt));
     game.set_fixed_seed(opt.seed);
     game.randomize();
-    game.on_log = [&](std::string_view line) { out << line << "\n"; };
+    std::set<std::string> transfers_ended;
+    game.on_log = [&](std::string_view line) {
+        out << line << "\n";
+        const std::string_view what = line.substr(line.find(' ') + 1);
+        for (std::string_view ended : {"http done ", "http failed "})
+            if (what.starts_with(ended)) transfers_ended.emplace(what.substr(ended.size()));
+    };
     rooms(game);
     Driver d(game);
     game.start();
@@ -308,7 +345,7 @@ int run(std::istream& script, std::ostream& out, std::ostream& err, const Option
                 if (w[0] == c.name) cmd = &c;
             if (!cmd) throw BadScript{"unknown command " + shown(w[0])};
             if (cmd->words != 0) need(w, cmd->words, cmd->usage);
-            Context ctx{game, d, out, err, lineno};
+            Context ctx{game, d, out, err, lineno, transfers_ended};
             if (!cmd->run(ctx, w)) return 1;
         } catch (const BadScript& b) {
             err << "line " << lineno << ": " << b.message << "\n";

@@ -1,0 +1,109 @@
+// A machine with no network but loopback (a laptop offline) and the
+// catalogue served on it: the app's own services, with the machine's
+// interfaces reported down, on the app's rooms against a loopback server
+// of the test's own.
+#include "catalogue_support.h"
+#include "online_list/rows.h"
+#include "shell/shared_values.h"
+#include "shell_support.h"
+
+namespace {
+
+using namespace catalogue_test;
+using lirik::online_list::button_y;
+
+// Settings whose five catalogue links start with `host`.
+fs::path write_settings(const fs::path& file, const std::string& host) {
+    std::string s = "[settings]\n";
+    const std::pair<const char*, const char*> links[] = {{"link_judul", "global judul.ini"},
+                                                         {"link_link", "global link.ini"},
+                                                         {"link_text", "global text.ini"},
+                                                         {"link_algoritma", "global link algoritma.ini"},
+                                                         {"link_info", "info.ini"}};
+    for (const auto& [key, remote] : links)
+        s += std::string(key) + "=\"" + host + url_path(remote).substr(1) + "?dl=1\"\n";
+    write_file(file, s);
+    return file;
+}
+
+HttpOptions no_interface() {
+    HttpOptions o;
+    o.interface_up = [] { return false; };
+    return o;
+}
+
+struct OfflineMachine {
+    sim::Options opt = shell_test::options();
+    fs::path settings;
+    Game game;
+    sim::Driver input{game};
+    std::vector<std::string> log;
+
+    explicit OfflineMachine(const std::string& catalogue_host)
+        : settings(write_settings(opt.storage.string() + ".ini", catalogue_host)),
+          game(app::headless_services(opt.storage, settings, no_interface())) {
+        game.set_fixed_seed(7);
+        game.on_log = [this](std::string_view line) { log.emplace_back(line); };
+        app::add_rooms(game);
+        game.start();
+    }
+    ~OfflineMachine() {
+        std::error_code ec;
+        fs::remove_all(opt.storage, ec);
+        fs::remove(settings, ec);
+    }
+    // Frames in real time, so transfers run between them; false after about 10 s.
+    template <class F>
+    bool until(F done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            input.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    bool logged(std::string_view part) const {
+        for (const std::string& l : log)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST(OfflineMachine, ACatalogueOnLoopbackIsFetchedAndItsSongsDownload) {
+    LoopbackServer server{{}};
+    serve_sample(server);
+    OfflineMachine m(server.url("/"));
+    ASSERT_TRUE(m.until([&] { return m.game.room_name() == "room_menu"; }));
+    EXPECT_TRUE(m.game.http().network_connected());
+    // The sample swapped in and read: its first title is the check title.
+    const Value check(Settings::defaults().check_title);
+    ASSERT_TRUE(m.until([&] { return m.game.global().get(shared::judul_n(1)) == check; }));
+
+    // A tap on song 1's row downloads it, with no offline notice.
+    m.game.view().y = button_y(1) - 100;
+    m.input.frames(1);
+    m.input.tap(791, 140);
+    EXPECT_TRUE(m.logged("-> song1.ogg"));
+    ASSERT_TRUE(m.until([&] { return m.logged("notice obj_show_message"); }));
+    EXPECT_FALSE(m.logged("notice obj_tidak_konek"));
+    EXPECT_EQ(read_file(m.game.storage().path_of("song1.ogg")), read_file(sample_dir() / "song1.ogg"));
+}
+
+TEST(OfflineMachine, ACatalogueElsewhereIsNotAskedForAndATapSaysOffline) {
+    // A documentation address (TEST-NET-1): never this machine.
+    OfflineMachine m("http://192.0.2.1/");
+    ASSERT_TRUE(m.until([&] { return m.game.room_name() == "room_menu"; }));
+    EXPECT_FALSE(m.game.http().network_connected());
+    m.input.frames(30);
+    EXPECT_FALSE(m.logged("http get"));
+    // A released title of the test's own, read back from the live file by every pass.
+    Ini(m.game.storage(), "global judul.ini").write_string("global", "global.judul1", "Lagu Satu");
+    m.input.frames(16);
+    m.game.view().y = button_y(1) - 100;
+    m.input.frames(1);
+    m.input.tap(791, 140);
+    m.input.frames(2);
+    EXPECT_TRUE(m.logged("notice obj_tidak_konek"));
+    EXPECT_FALSE(m.logged("http get"));
+}
+
+} // namespace
