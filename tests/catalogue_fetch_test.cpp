@@ -160,6 +160,7 @@ struct Companion {
     const char* remote;    // the file the server does not serve
     const char* incoming;  // its local name until the swap
 };
+void PrintTo(const Companion& c, std::ostream* os) { *os << c.name; }
 
 class CatalogueSwapCompanion : public CatalogueFetch, public ::testing::WithParamInterface<Companion> {};
 
