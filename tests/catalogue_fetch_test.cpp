@@ -78,8 +78,11 @@ TEST_F(CatalogueFetch, NetworkDownUntilFrame100RequestsInThatFramesStep) {
     g.game->http().set_network_override(true);
     g.frames(1);
     EXPECT_EQ(g.requests(), 5);
-    for (const std::string& l : g.log)
-        if (l.find(" http get ") != std::string::npos) EXPECT_EQ(l.rfind("100 ", 0), 0u) << l;
+    for (const std::string& l : g.log) {
+        if (l.find(" http get ") != std::string::npos) {
+            EXPECT_EQ(l.rfind("100 ", 0), 0u) << l;
+        }
+    }
     ASSERT_TRUE(all_finished(5));
     g.frames(60);
     EXPECT_EQ(g.requests(), 5);
@@ -157,6 +160,7 @@ struct Companion {
     const char* remote;    // the file the server does not serve
     const char* incoming;  // its local name until the swap
 };
+void PrintTo(const Companion& c, std::ostream* os) { *os << c.name; }
 
 class CatalogueSwapCompanion : public CatalogueFetch, public ::testing::WithParamInterface<Companion> {};
 
@@ -352,10 +356,8 @@ TEST(CatalogueSwap, AFailedRenameLeavesItsLiveFileAndIsLoggedAsAFailure) {
     EXPECT_TRUE(g.exists("global link99.ini"));
     EXPECT_EQ(read_file(g.file("global text.ini")), ini_text({{"global.tex2", "Satu#Dua"}}));
     EXPECT_EQ(read_file(g.file("global judul.ini")), ini_text({{"global.judul1", kCheckTitle}}));
-    int failures = 0;
-    for (const std::string& l : g.log)
-        failures += l.find(" failed ") != std::string::npos && l.find("global link99.ini -> global link.ini") != std::string::npos;
-    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(g.count_prefix("storage failed global link99.ini -> global link.ini: "), 1);
+    EXPECT_TRUE(Game::is_failure("storage failed"));  // printed where failures are printed
     g.frames(5);  // the swap is not tried again: the title file has moved in
     EXPECT_EQ(g.count_prefix("storage failed "), 1);
 }

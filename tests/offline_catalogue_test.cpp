@@ -52,14 +52,20 @@ struct OfflineMachine {
         fs::remove_all(opt.storage, ec);
         fs::remove(settings, ec);
     }
-    // Frames in real time, so transfers run between them; false after about 10 s.
+    // Frames in real time, so transfers run between them; false after 30 s
+    // of real time, however many frames a loaded machine ran by then.
     template <class F>
     bool until(F done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "still waiting at frame " << game.frame();
+                return false;
+            }
             input.frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return done();
+        return true;
     }
     bool logged(std::string_view part) const {
         for (const std::string& l : log)

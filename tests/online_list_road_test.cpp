@@ -204,6 +204,7 @@ TEST(OnlineRoadLateAudio, AfterAFailedTableIsUndoneWhereverTheViewWent) {
     EXPECT_EQ(d.count_notice("obj_show_message"), 0);
     EXPECT_FALSE(std::filesystem::exists(d.file("song4.ogg")));
     d.frames(1);
+    ASSERT_TRUE(d.row(4));
     EXPECT_FALSE(d.row(4)->active());
     // The next start offers the download again.
     d.reenter();
