@@ -108,6 +108,23 @@ TEST(OnlineListLabel, ShowsATitleChangedWhileInView) {
     EXPECT_EQ(d.texts("28. Judul Baru").size(), 1u);
 }
 
+// A 10 MB title, from the catalogue's file: the label draws its start,
+// up to the layout's 64 KiB, and the shared state keeps it whole.
+TEST(OnlineListLabel, DrawsTheStartOfAHugeTitleAndKeepsItWhole) {
+    MenuDriver d;
+    std::string huge;
+    for (int i = 0; huge.size() < 10'000'000; ++i) huge += i % 2 ? "panjang " : "Lagu ";
+    d.catalogue({{2, {huge, "", ""}}});
+    d.show(2);
+    d.frames(16);  // a reader's pass has read it back from the file
+    EXPECT_EQ(d.game.global().get(shared::judul_n(2)).to_string().size(), huge.size());
+    std::vector<const DrawItem*> drawn;
+    for (const DrawItem& it : d.game.draw_list().items)
+        if (it.kind == DrawItem::Kind::Text && it.text.starts_with("27. Lagu panjang")) drawn.push_back(&it);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->text, ("27. " + huge).substr(0, 65536));
+}
+
 // --- row states at creation and the video lock
 
 // A song counts as on the device only with its audio and a whole timing
