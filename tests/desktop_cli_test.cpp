@@ -18,10 +18,11 @@ struct Outcome {
     std::string err;
 };
 
-// Runs lirik with the environment's display variables as given.
+// Runs lirik with the environment's display variables as given; one that
+// runs on is stopped after 20 s (status 124).
 Outcome lirik(const std::string& env, const std::string& args, const fs::path& dir) {
     const fs::path err = dir / "stderr";
-    const std::string cmd = "env " + env + " '" + std::string(LIRIK_BIN_DIR) + "/lirik' --storage '" +
+    const std::string cmd = "timeout 20 env " + env + " '" + std::string(LIRIK_BIN_DIR) + "/lirik' --storage '" +
                             (dir / "store").string() + "' " + args + " </dev/null >/dev/null 2>'" + err.string() + "'";
     Outcome o;
     int w = std::system(cmd.c_str());

@@ -171,7 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailCase{"audio_404", Route{404, "no"}, Route{200, table_body()}},
                       FailCase{"table_404", Route{200, song_body(), "", -1, false, 4096, 5}, Route{404, "no"}},
                       FailCase{"audio_cut", Route{200, song_body(), "", 3000}, Route{200, table_body()}},
-                      FailCase{"audio_stalled", Route{200, song_body(), "", 0, true}, Route{200, table_body()}}),
+                      FailCase{"audio_stalled", Route{200, song_body(), "", 0, true}, Route{200, table_body()}},
+                      // 800 bytes/s, under 1 KiB/s over the road's 1 s stall window.
+                      FailCase{"audio_dribbling", Route{200, song_body(), "", -1, false, 80, 100},
+                               Route{200, table_body()}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The timing table fails while the audio still arrives: the row keeps
