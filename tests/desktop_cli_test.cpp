@@ -1,13 +1,21 @@
 // The desktop program's command line as a user meets it: what it cannot
 // run with is said in one line, with the exit status.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+
+#include "loopback_server.h"
+
+using lirik::testing::LoopbackServer;
+using lirik::testing::Route;
 
 namespace {
 
@@ -20,7 +28,7 @@ struct Outcome {
 
 // Runs lirik with the environment's display variables as given; one that
 // runs on is stopped after 20 s (status 124).
-Outcome lirik(const std::string& env, const std::string& args, const fs::path& dir) {
+Outcome run_lirik(const std::string& env, const std::string& args, const fs::path& dir) {
     const fs::path err = dir / "stderr";
     const std::string cmd = "timeout 20 env " + env + " '" + std::string(LIRIK_BIN_DIR) + "/lirik' --storage '" +
                             (dir / "store").string() + "' " + args + " </dev/null >/dev/null 2>'" + err.string() + "'";
@@ -49,14 +57,59 @@ protected:
 TEST_F(DesktopCommandLine, ASettingsFileThatCannotBeReadIsRefusedWithStatus2) {
     const std::string missing = (dir / "none.ini").string();
     for (const std::string& file : {missing, dir.string()}) {
-        Outcome o = lirik("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "--settings '" + file + "'", dir);
+        Outcome o = run_lirik("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "--settings '" + file + "'", dir);
         EXPECT_EQ(o.status, 2) << o.err;
         EXPECT_EQ(o.err, "lirik: cannot read the settings file " + file + "\n");
     }
 }
 
 TEST_F(DesktopCommandLine, NoDisplayIsSaidInOneLineWithStatus1) {
-    Outcome o = lirik("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", "", dir);
+    Outcome o = run_lirik("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", "", dir);
     EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_EQ(o.err, "lirik: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+}
+
+// The platform's failures reach the desktop's stderr, one line each; its
+// routine lines (a request made, a transfer done) do not.
+TEST_F(DesktopCommandLine, ATransferThatFailedIsPrintedInOneLineAndNothingRoutineIs) {
+    LoopbackServer server({{"/info.ini", Route{404, "no"}}});
+    const std::string info = server.url("/info.ini?dl=1");
+    {
+        std::ofstream s(dir / "settings.ini");
+        s << "[settings]\n";
+        for (const char* key : {"link_judul", "link_link", "link_text", "link_algoritma"})
+            s << key << "=\"" << server.url("/none.ini?dl=1") << "\"\n";
+        s << "link_info=\"" << info << "\"\n";
+    }
+    const fs::path err = dir / "stderr", pid = dir / "pid";
+    const std::string cmd = "timeout 60 env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(LIRIK_BIN_DIR) +
+                            "/lirik' --storage '" + (dir / "store").string() + "' --settings '" +
+                            (dir / "settings.ini").string() + "' </dev/null >/dev/null 2>'" + err.string() +
+                            "' & echo $! >'" + pid.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto text = [&] {
+        std::ifstream in(err);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    const std::string line = "lirik: http failed info.ini (" + info + "): ";
+    // The transfer's failure takes real time: waited for, 30 s at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (text().find(line) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pid_t running = 0;
+    std::ifstream(pid) >> running;
+    ASSERT_GT(running, 0);
+    ::kill(running, SIGTERM);
+    for (int i = 0; i < 500 && ::kill(running, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string all = text();
+    EXPECT_NE(all.find(line), std::string::npos) << all;
+    std::istringstream lines(all);
+    for (std::string l; std::getline(lines, l);) {
+        EXPECT_TRUE(l.starts_with("lirik: ")) << l;
+        EXPECT_TRUE(l.find(" failed ") != std::string::npos || l.find(" refused ") != std::string::npos) << l;
+        EXPECT_EQ(l.find("http get"), std::string::npos) << l;
+        EXPECT_EQ(l.find("http done"), std::string::npos) << l;
+    }
 }
