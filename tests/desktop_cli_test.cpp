@@ -82,7 +82,9 @@ TEST_F(DesktopCommandLine, ATransferThatFailedIsPrintedInOneLineAndNothingRoutin
         s << "link_info=\"" << info << "\"\n";
     }
     const fs::path err = dir / "stderr", pid = dir / "pid";
-    const std::string cmd = "timeout 60 env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(LIRIK_BIN_DIR) +
+    // A sanitizer build's own summary would join the lines: it prints only what it finds.
+    const std::string cmd = "timeout 60 env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+                            "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" '" + std::string(LIRIK_BIN_DIR) +
                             "/lirik' --storage '" + (dir / "store").string() + "' --settings '" +
                             (dir / "settings.ini").string() + "' </dev/null >/dev/null 2>'" + err.string() +
                             "' & echo $! >'" + pid.string() + "'";

@@ -502,6 +502,14 @@ TEST(HttpUrls, LinksToThisMachineAreKnown) {
 
 // Connected when an interface other than loopback is up, or when the
 // catalogue lives on this machine; the override above both.
+// What the app runs with: a transfer that brings under 1 KiB a second over
+// any 30 s fails as a stall (the tests above shorten the window).
+TEST(HttpLimits, ByDefaultAStallIsUnder1KiBASecondOver30Seconds) {
+    const HttpOptions o;
+    EXPECT_EQ(o.min_bytes_per_second, 1024);
+    EXPECT_EQ(o.stall_seconds, 30);
+}
+
 TEST(HttpNetwork, AnswersConnectedForACatalogueOnThisMachine) {
     std::string tmpl = (fs::temp_directory_path() / "lirik-net-XXXXXX").string();
     fs::path dir = mkdtemp(tmpl.data());
