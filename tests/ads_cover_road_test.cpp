@@ -99,3 +99,15 @@ TEST(AdsCoverRoad, TheSimSaysWhenAnAdHoldsTheRoad) {
               "line 6: room room3 not reached after 400 frames (still in room_load_ads): a full-screen ad covers the "
               "screen since frame 112 (close it with `ad skip` or `ad watch`)\n");
 }
+
+// A transfer waited for under the interstitial: its event, with the rest of
+// the app, waits for the close, and the failure line says so.
+TEST(AdsCoverRoad, TheSimSaysWhenAnAdHoldsATransferWaitedFor) {
+    shell_test::Scratch scratch;
+    std::istringstream script("frames 80\ntap 400 160\nframes 30\nuntil http song1.ogg seconds 1\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(sim::run_app(script, out, err, scratch.opt), 1);
+    EXPECT_EQ(err.str(),
+              "line 4: transfer of song1.ogg not ended after 1 s (frame 112): a full-screen ad covers the screen since "
+              "frame 112 (close it with `ad skip` or `ad watch`)\n");
+}

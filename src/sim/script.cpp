@@ -159,6 +159,14 @@ struct Context {
     const std::set<std::string>& transfers_ended;  // local files whose transfer is done or failed
 };
 
+// Why an `until` may never end: the app stands still under a full-screen
+// ad until it is closed (its transfers too are delivered only then).
+std::string cover_note(Game& game) {
+    if (!game.services().ads || !game.ads().covers_screen()) return {};
+    return ": a full-screen ad covers the screen since frame " + std::to_string(game.frame()) +
+           " (close it with `ad skip` or `ad watch`)";
+}
+
 // The longest wait for a transfer: an hour of real time.
 constexpr long kMaxTransferSeconds = 60L * 60;
 
@@ -252,7 +260,7 @@ const Command kCommands[] = {
              while (!c.transfers_ended.count(file)) {
                  if (std::chrono::steady_clock::now() > deadline) {
                      c.err << "line " << c.line << ": transfer of " << file << " not ended after " << seconds
-                           << " s (frame " << c.game.frame() << ")\n";
+                           << " s (frame " << c.game.frame() << ")" << cover_note(c.game) << "\n";
                      return false;
                  }
                  c.input.frame();
@@ -266,12 +274,7 @@ const Command kCommands[] = {
          for (long n = 0; c.game.room_name() != w[2]; ++n) {
              if (n >= max) {
                  c.err << "line " << c.line << ": room " << w[2] << " not reached after " << max << " frames (still in "
-                       << c.game.room_name() << ")";
-                 // The app stands still under a full-screen ad until it is closed.
-                 if (c.game.services().ads && c.game.ads().covers_screen())
-                     c.err << ": a full-screen ad covers the screen since frame " << c.game.frame()
-                           << " (close it with `ad skip` or `ad watch`)";
-                 c.err << "\n";
+                       << c.game.room_name() << ")" << cover_note(c.game) << "\n";
                  return false;
              }
              c.input.frame();
