@@ -512,14 +512,15 @@ TEST_F(CoverTest, TheAdGetsTheTouchesMadeOverIt) {
 }
 
 // The game stands still while a full-screen ad covers the screen (600 frame
-// periods, 20 s): no alarm, step, touch or event, and no HTTP poll; the ad's
-// own clock runs and the window shows the game's last frame under the panel.
-// What arrived meanwhile comes in the first frame after the close, in order.
+// periods, 20 s): no alarm, step, touch or event; the ad's own clock runs and
+// the window shows the game's last frame under the panel. What arrived
+// meanwhile (an ad event, a transfer's end, another ad event) comes in the
+// first frame after the close, in the order it came.
 TEST_F(CoverTest, TheGameStandsStillUnderACoverAndCatchesUpAfterIt) {
     auto* w = game->create<Watcher>(0, 200);
     frames(2);
     ASSERT_EQ(w->seen, (std::vector<std::string>{"1 step", "2 step"}));
-    const int polls = http->polls, ticks = ads->ticks;
+    const int ticks = ads->ticks;
     const size_t game_items = game->draw_list().items.size();
     ads->covering = true;
     game->post(ad_event("rewardedvideo_adopened"));
@@ -530,7 +531,6 @@ TEST_F(CoverTest, TheGameStandsStillUnderACoverAndCatchesUpAfterIt) {
     }
     EXPECT_EQ(game->frame(), 2);
     EXPECT_EQ(w->seen.size(), 2u);
-    EXPECT_EQ(http->polls, polls);
     EXPECT_EQ(ads->ticks, ticks + 600);
     // The game's last frame, then the panel, once.
     ASSERT_EQ(game->draw_list().items.size(), game_items + 1);
@@ -538,9 +538,9 @@ TEST_F(CoverTest, TheGameStandsStillUnderACoverAndCatchesUpAfterIt) {
     game->post(ad_event("rewardedvideo_adclosed"));
     ads->covering = false;
     frames(1);
-    EXPECT_EQ(w->seen, (std::vector<std::string>{"1 step", "2 step", "3 ads rewardedvideo_adopened",
+    EXPECT_EQ(w->seen, (std::vector<std::string>{"1 step", "2 step", "3 ads rewardedvideo_adopened", "3 http 7",
                                                  "3 ads rewardedvideo_watched", "3 ads rewardedvideo_adclosed",
-                                                 "3 http 7", "3 alarm", "3 step"}));
+                                                 "3 alarm", "3 step"}));
     EXPECT_EQ(game->draw_list().items.size(), game_items);
 }
 

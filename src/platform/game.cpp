@@ -340,6 +340,9 @@ void Game::run_covered_frame(const FrameInput& in) {
         if (k.pressed && k.key == Key::Back && services_.ads->covers_screen()) services_.ads->skip();
         take_key(k, true);
     }
+    // Transfers are still taken as they end, so that their events queue
+    // beside the ad's in the order they came; none is delivered yet.
+    if (services_.http) services_.http->poll();
     services_.ads->begin_frame();
     list_.items.resize(game_items_);
     if (services_.device)
