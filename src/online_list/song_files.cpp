@@ -8,8 +8,10 @@ namespace lirik::online_list {
 
 bool song_downloaded(Storage& storage, int n) {
     if (!storage.exists(audio_file(n)) || !storage.exists(table_file(n))) return false;
-    const Ini table(storage, table_file(n));
-    return table.read_real(catalogue::kSection, catalogue::key_of(shared::algoritma_n, shared::kTimeMarks), 0) ==
+    // The storage's parse, kept while the file is unchanged: every row asks
+    // at each menu entry, and again at its lock test.
+    return storage.read_ini(table_file(n))
+               ->read_real(catalogue::kSection, catalogue::key_of(shared::algoritma_n, shared::kTimeMarks), 0) ==
            shared::kCompleteMark;
 }
 
