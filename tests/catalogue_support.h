@@ -130,13 +130,7 @@ struct CatalogueGame {
     // holds; false when it does not within 30 seconds of real time, however
     // many frames that takes on a loaded machine.
     bool until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            frames(1);
-        }
-        if (done()) return true;
+        if (lirik::testing::run_in_real_time(done, [this] { frames(1); })) return true;
         ADD_FAILURE() << "still waiting at frame " << game->frame();
         return false;
     }

@@ -148,4 +148,19 @@ private:
     std::vector<std::thread> conns_;
 };
 
+// Runs `step` (a frame) with a short sleep between frames, so transfers
+// from a loopback server progress in real time, until `done` holds; false
+// once `max` of real time has passed, however many frames a loaded machine
+// ran by then.
+template <class Done, class Step>
+bool run_in_real_time(Done&& done, Step&& step, std::chrono::milliseconds max = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + max;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 } // namespace lirik::testing

@@ -56,16 +56,9 @@ struct OfflineMachine {
     // of real time, however many frames a loaded machine ran by then.
     template <class F>
     bool until(F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "still waiting at frame " << game.frame();
-                return false;
-            }
-            input.frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        if (lirik::testing::run_in_real_time(done, [this] { input.frames(1); })) return true;
+        ADD_FAILURE() << "still waiting at frame " << game.frame();
+        return false;
     }
     bool logged(std::string_view part) const {
         for (const std::string& l : log)

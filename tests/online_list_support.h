@@ -19,6 +19,7 @@
 #include "online_list/rows.h"
 #include "platform/http_curl.h"
 #include "platform/storage.h"
+#include "loopback_server.h"
 #include "shell_support.h"
 
 namespace online_test {
@@ -87,13 +88,7 @@ struct MenuDriver : shell_test::AppDriver {
     // Runs frames in real time until the condition holds; false after max_ms.
     template <class F>
     bool run_until(F done, int max_ms = 30000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return lirik::testing::run_in_real_time(done, [this] { frames(1); }, std::chrono::milliseconds(max_ms));
     }
 
     void http_event(double id, int status, double length = 0, double got = 0) {
