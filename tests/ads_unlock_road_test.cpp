@@ -48,6 +48,12 @@ struct Unlock : MenuDriver {
         frames(1);
         release();
     }
+    // Row n locked in view, its dialog opened and "Ya" answered: the video shows.
+    void video_shown_on(int n) {
+        locked_in_view(n);
+        open_on(n);
+        answer(Object123::kYaX);
+    }
     AdsStandin& sdk() { return static_cast<AdsStandin&>(game.ads()); }
     double mark(int k) { return game.global().get(shared::berhasilvideo_n, k).real(); }
     double tap_permission() { return game.global().get(shared::mousebisa1).real(); }
@@ -132,9 +138,7 @@ TEST(UnlockRoad, AWatchedVideoUnlocksTheRowForGood) {
 
 TEST(UnlockRoad, AVideoClosedEarlyRaisesTheFailureNoticeAndKeepsTheMark) {
     Unlock d;
-    d.locked_in_view(201);
-    d.open_on(201);
-    d.answer(Object123::kYaX);
+    d.video_shown_on(201);
     ASSERT_TRUE(d.sdk().rewarded_showing());
     d.frames(20);
     d.game.ads().skip();
@@ -152,9 +156,7 @@ TEST(UnlockRoad, AVideoClosedEarlyRaisesTheFailureNoticeAndKeepsTheMark) {
 // the close.
 TEST(UnlockRoad, AVideoLeftOpenAfterItsEndUnlocksOnlyOnceClosed) {
     Unlock d;
-    d.locked_in_view(201);
-    d.open_on(201);
-    d.answer(Object123::kYaX);
+    d.video_shown_on(201);
     ASSERT_TRUE(d.sdk().rewarded_showing());
     const long shown = d.game.frame();
     d.frames(150 + 300);
@@ -177,9 +179,7 @@ TEST(UnlockRoad, AVideoLeftOpenAfterItsEndUnlocksOnlyOnceClosed) {
 // reward, the failure notice, and the menu never sees the key.
 TEST(UnlockRoad, BackBeforeTheVideosEndClosesItWithNoReward) {
     Unlock d;
-    d.locked_in_view(201);
-    d.open_on(201);
-    d.answer(Object123::kYaX);
+    d.video_shown_on(201);
     ASSERT_TRUE(d.sdk().rewarded_showing());
     const long shown = d.game.frame();
     d.frames(60);
