@@ -27,7 +27,6 @@ namespace {
 using lirik::testing::LoopbackServer;
 using lirik::testing::Route;
 using online_player::ObjPeriksaData;
-using player::kLineStep;
 
 constexpr double kSongSeconds = 4.0;
 // The song's marks; the spare keys hold a time past its end, 100 the completeness mark.
@@ -171,9 +170,9 @@ TEST(OnlineSongRoad, PlaysStepsByItsTableAndEndsTenFramesAfterTheStream) {
             passed_before += f >= 2 && track[f - 2] > m + 1e-9;
             passed_now += track[f - 1] > m + 1e-9;
         }
-        ASSERT_EQ(view[f] - view[f - 1], kLineStep * (passed_now - passed_before)) << "frame " << f + 1;
+        ASSERT_EQ(view[f] - view[f - 1], 50 * (passed_now - passed_before)) << "frame " << f + 1;
     }
-    EXPECT_EQ(view.back(), kLineStep * static_cast<double>(kMarks.size()));
+    EXPECT_EQ(view.back(), 50 * static_cast<double>(kMarks.size()));
     // The stream ends in frame 120; the end watch finds it in the next step.
     const long ended = d.logged_at("sound stop song5.ogg");
     EXPECT_EQ(ended, static_cast<long>(kSongSeconds * 30));
@@ -430,7 +429,7 @@ TEST(OnlinePlayerShots, AnOnlineSongMidSong) {
                  fifth = marks.read_real("global", "global.algoritma5", 0);
     d.frames(static_cast<int>((fourth + fifth) / 2 * 30));
     ASSERT_EQ(d.game.room_name(), "room3");
-    EXPECT_EQ(d.game.view().y, 4 * kLineStep);
+    EXPECT_EQ(d.game.view().y, 4 * 50);
     const char* dir = std::getenv("LIRIK_SHOT_DIR");
     std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : d.game.storage().folder();
     EXPECT_TRUE(write_shot(d.game.draw_list(), out / "online_song.png"));

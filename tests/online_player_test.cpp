@@ -19,9 +19,7 @@
 
 using namespace player_test;
 using namespace lirik::online_player;
-using lirik::player::kLineStep;
 using lirik::player::kLyricFont;
-using lirik::player::kLyricTop;
 using lirik::player::kLyricWrap;
 
 namespace {
@@ -175,8 +173,9 @@ TEST_F(OnlineRoom, ThreePiecesStandCentredAt310And360And410) {
     const auto lines = lyric_lines();
     ASSERT_EQ(lines.size(), 3u);
     const double mid = game->room_width() / 2;
+    const double tops[3] = {310, 360, 410};
     for (size_t k = 0; k < 3; ++k) {
-        EXPECT_DOUBLE_EQ(lines[k].y, kLyricTop + kLineStep * static_cast<double>(k));
+        EXPECT_DOUBLE_EQ(lines[k].y, tops[k]);
         EXPECT_NEAR(lines[k].x + Fonts::shared().width(kLyricFont, lines[k].text) / 2, mid, 0.5);
         EXPECT_EQ(lines[k].colour, kWhite);
     }
@@ -219,7 +218,7 @@ TEST_F(OnlineRoom, APlaceholderIsDrawnAsTheLyric) {
         frame();
         EXPECT_EQ(lyric_texts(), std::vector<std::string>{word});
         ASSERT_EQ(lyric_lines().size(), 1u);
-        EXPECT_DOUBLE_EQ(lyric_lines()[0].y, kLyricTop);
+        EXPECT_DOUBLE_EQ(lyric_lines()[0].y, 310);
     }
 }
 
@@ -341,9 +340,9 @@ TEST_F(OnlineRoom, TheScrollerStepsInTheStepAfterTheFrameWhosePositionPassedEach
             passed_before += f >= 2 && track[f - 2] > m + 1e-9;
             passed_now += track[f - 1] > m + 1e-9;
         }
-        EXPECT_EQ(view[f] - view[f - 1], kLineStep * (passed_now - passed_before)) << "frame " << f + 1;
+        EXPECT_EQ(view[f] - view[f - 1], 50 * (passed_now - passed_before)) << "frame " << f + 1;
     }
-    EXPECT_EQ(view.back(), 3 * kLineStep);
+    EXPECT_EQ(view.back(), 3 * 50);
 }
 
 } // namespace

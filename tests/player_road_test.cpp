@@ -94,7 +94,7 @@ struct App {
             if (v.name == sound) return v.position;
         return -1;
     }
-    double steps() { return game.view().y / player::kLineStep; }
+    double steps() { return game.view().y / 50; }  // line steps of 50 units
 };
 
 TEST(PlayerRoadInHand, RowOneScrollsInTimeAndEndsEightSecondsAfterItsLastMark) {
@@ -272,8 +272,8 @@ TEST(PlayerRoadInHand, SongRoomPlacesThePlayersObjects) {
     for (const char* kind : {"obj_panggil", "musik_1", "object99", "obj_sound_stop", "obj_kembali", "pasu_ya",
                              "obj_pause", "obj_draw_pause", "obj_song_backdrop"})
         EXPECT_TRUE(a.game.exists(*Kinds::find(kind))) << kind;
-    EXPECT_GE(a.game.room_height(), 48 * player::kLineStep + 500);
-    EXPECT_GE(a.game.room_height(), 100 * player::kLineStep + 500);
+    EXPECT_GE(a.game.room_height(), 48 * 50 + 500);
+    EXPECT_GE(a.game.room_height(), 100 * 50 + 500);
 }
 
 } // namespace

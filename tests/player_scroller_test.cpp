@@ -12,7 +12,7 @@ namespace {
 class Scroller : public SongRoom {
 protected:
     // Line steps taken so far, read from the view (which centres the scroller).
-    double steps() { return game->view().y / kLineStep; }
+    double steps() { return game->view().y / 50; }  // line steps of 50 units
     LyricScroller* scroller() {
         if (auto* s = game->find<Object99>()) return s;
         return game->find<ObjGerakv3>();

@@ -149,7 +149,7 @@ TEST_F(SongRoom, LyricIsDrawnWhiteCentredFromY310EveryFiftyUnitsInTheDrawAlpha) 
     ASSERT_EQ(lines.size(), song.marks.size()) << "one drawn line per time mark";
     const double mid = game->room_width() / 2;
     for (size_t k = 0; k < lines.size(); ++k) {
-        EXPECT_DOUBLE_EQ(lines[k].y, kLyricTop + kLineStep * static_cast<double>(k)) << k;
+        EXPECT_DOUBLE_EQ(lines[k].y, 310 + 50 * static_cast<double>(k)) << k;
         double w = Fonts::shared().width(kLyricFont, lines[k].text);
         EXPECT_NEAR(lines[k].x + w / 2, mid, 0.5) << lines[k].text;
         EXPECT_LE(w, kLyricWrap);

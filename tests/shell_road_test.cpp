@@ -10,6 +10,7 @@
 #include "platform/sdl/shot.h"
 
 #include "content/songs.h"
+#include "platform/ads_standin.h"
 #include "shell/menu_song_button.h"
 #include "shell/notice.h"
 #include "shell/obj_bg_bawah.h"
@@ -129,6 +130,26 @@ TEST(ShellRoadInHand, APressIsRememberedInRoomUnitsLessTwoHundred) {
     d.press(10, 320);
     d.frames(1);
     EXPECT_EQ(d.game.global().get("scrol100"), Value(1000 + 320 - 200));
+}
+
+// The menu's banner is removed as the song room starts, so none stands over
+// the lyric, and nothing in the song room brings it back.
+TEST(ShellRoadInHand, TheSongRoomStartsWithoutTheMenusBanner) {
+    AppDriver d;
+    auto& sdk = static_cast<AdsStandin&>(d.game.ads());
+    auto banner_drawn = [&] { return !d.texts("Contoh Banner").empty(); };
+    d.frames(80);
+    ASSERT_TRUE(sdk.banner_visible());
+    ASSERT_TRUE(banner_drawn()) << "the menu shows its banner";
+    d.tap(400, row_screen_y(1));
+    ASSERT_TRUE(d.close_ad_when_shown());
+    ASSERT_TRUE(d.until_room("room3"));
+    for (int f = 1; f <= 90; ++f) {
+        d.frames(1);
+        EXPECT_FALSE(sdk.banner_visible()) << "frame " << f;
+        EXPECT_FALSE(banner_drawn()) << "frame " << f;
+    }
+    EXPECT_EQ(d.game.room_name(), "room3");
 }
 
 } // namespace

@@ -8,11 +8,14 @@ using shell_test::RoomDriver;
 
 namespace {
 
+// The three loading texts, one, two and three dots, each ending in one blank.
+const std::string kLoading[3] = {"Loading Interestial . ", "Loading Interestial . . ", "Loading Interestial . . . "};
+
 // Which of the three loading texts the frame drew: 1, 2 or 3 dots, 0 for none.
 int shown(const shell_test::Driver& d) {
     int which = 0;
     for (int i = 0; i < 3; ++i)
-        if (!d.texts(std::string(WaitingScreen::kTexts[i])).empty()) {
+        if (!d.texts(kLoading[i]).empty()) {
             EXPECT_EQ(which, 0) << "two texts in one frame";
             which = i + 1;
         }
@@ -54,7 +57,7 @@ TEST(ShellLoadAds, CyclesTheDotsFromTheFirstFrameCallsForTheAdAtThirtyAndLeavesA
 TEST(ShellLoadAds, DrawsWhiteInFont5CentredBelowTheRoomsMiddleAndLeavesTheAlignmentLeft) {
     RoomDriver d(850, 500, {{&kind_of<LoadAds>(), 0, 0, {}}});
     d.frames(1);
-    auto items = d.texts(std::string(WaitingScreen::kTexts[0]));
+    auto items = d.texts(kLoading[0]);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].colour, kWhite);
     EXPECT_EQ(items[0].font, 5);
@@ -71,7 +74,7 @@ TEST(ShellLoadAds124, DrawsAtFullAlphaInFrontAndReturnsToTheMenuAtOneHundred) {
     for (int f = 1; f <= 100; ++f) {
         d.game.draw_set_alpha(0.02);  // what the Back fade leaves
         d.frames(1);
-        auto items = d.texts(std::string(WaitingScreen::kTexts[2]));
+        auto items = d.texts(kLoading[2]);
         ASSERT_EQ(items.size(), 1u) << f;
         EXPECT_EQ(items[0].alpha, 1);
         EXPECT_EQ(shown(d), 3);
