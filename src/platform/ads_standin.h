@@ -89,7 +89,8 @@ private:
     mutable bool asked_ = false;
     mutable int asked_w_ = 0, asked_h_ = 0;
     void note_asked() const;
-    // The display as last drawn: where the close button is, and what a banner's move is relative to.
+    // The display as last drawn: where the close button is, and what a
+    // banner's move is relative to when the app has not asked its size.
     mutable int display_w_ = static_cast<int>(kGuiWidth), display_h_ = static_cast<int>(kGuiHeight);
 };
 
