@@ -10,6 +10,30 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/storage.h"
 
+namespace {
+
+constexpr const char* kUsage = "usage: lirik [--settings FILE] [--storage DIR] [--help]\n";
+
+// What --help prints, with the default places as this user's environment makes them.
+void print_help() {
+    std::cout << kUsage
+              << "Plays songs with their lyric scrolling in time, in a window.\n"
+                 "  --settings FILE  read the settings from FILE (default "
+              << lirik::Settings::default_path().string()
+              << ")\n"
+                 "  --storage DIR    keep the catalogue, downloaded songs and unlocks in DIR (default "
+              << lirik::Storage::default_folder().string()
+              << ")\n"
+                 "  -h, --help       print this and exit\n";
+}
+
+int usage_error(const std::string& why) {
+    std::cerr << "lirik: " << why << "\n" << kUsage;
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     lirik::WindowOptions window;
@@ -21,15 +45,19 @@ int main(int argc, char** argv) {
     std::filesystem::path storage = lirik::Storage::default_folder();
     bool settings_named = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--settings" && i + 1 < args.size()) {
+        const bool has_value = i + 1 < args.size();
+        if (args[i] == "--help" || args[i] == "-h") {
+            print_help();
+            return 0;
+        } else if (args[i] == "--settings") {
+            if (!has_value) return usage_error("--settings needs a file");
             settings = args[++i];
             settings_named = true;
-        } else if (args[i] == "--storage" && i + 1 < args.size()) {
+        } else if (args[i] == "--storage") {
+            if (!has_value) return usage_error("--storage needs a folder");
             storage = args[++i];
         } else {
-            std::cerr << "lirik: unknown option " << args[i]
-                      << "\nusage: lirik [--settings FILE] [--storage DIR]\n";
-            return 2;
+            return usage_error("unknown option " + args[i]);
         }
     }
     // A settings file the user names must be there; the default one may be absent.
@@ -38,6 +66,11 @@ int main(int argc, char** argv) {
         std::cerr << "lirik: cannot read the settings file " << settings.string() << "\n";
         return 2;
     }
+    // A key the program does not take keeps nothing from its default: most
+    // likely a misspelt name, or one outside its section. Said, then run on.
+    for (const auto& key : lirik::Settings::unknown_keys(settings))
+        std::cerr << "lirik: unknown key " << key.name << " in the settings file " << settings.string()
+                  << (key.section == "settings" ? "" : " (not under [settings])") << "\n";
     // Before the services, whose sound device would speak up first.
     if (std::string why = lirik::no_display(); !why.empty()) {
         std::cerr << "lirik: cannot open a window: " << why << "\n";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "ads/ads_baner.h"
@@ -150,6 +151,57 @@ TEST(AdsBanner, AddedThirtyFramesInWithSizeCode6AndMovedOnceLoaded) {
     ASSERT_NE(strip, d.game.draw_list().items.end());
     EXPECT_EQ(strip->x, 265);
     EXPECT_EQ(strip->y, 450);
+}
+
+// A window that the test resizes.
+struct ResizedWindow final : Device {
+    int w = 850, h = 500;
+    int display_width() const override { return w; }
+    int display_height() const override { return h; }
+    std::string os_type() const override { return "linux"; }
+    bool app_paused() const override { return false; }
+    double last_frame_us() const override { return 1e6 / 30; }
+    void keep_screen_awake(bool) override {}
+};
+
+// The controller takes the banner's place from the display at its
+// creation; the banner is moved there 40 frames later. A window resized
+// from 850 by 500 to 1200 by 700 on the way (as the window manager maps it,
+// 0.3 s in, or the frame before the move) still shows the 320 by 50 strip
+// at the bottom centre of the window as it is, and so after a later resize.
+TEST(AdsBanner, AResizeBeforeTheMoveLeavesTheStripAtTheBottomCentre) {
+    for (int resized_before_frame : {1, 9, 39}) {
+        SCOPED_TRACE(resized_before_frame);
+        Services s;
+        auto window = std::make_unique<ResizedWindow>();
+        ResizedWindow& win = *window;
+        s.ads = std::make_unique<AdsStandin>(&win);
+        s.device = std::move(window);
+        Game game(std::move(s));
+        RoomDef menu;
+        menu.name = "room_menu";
+        menu.instances = {at(kind_of<TesObject>()), at(kind_of<AdsBaner>())};
+        game.add_room(std::move(menu));
+        game.start();
+        auto strip = [&] {
+            for (const DrawItem& i : game.draw_list().items)
+                if (i.kind == DrawItem::Kind::Rect && i.screen) return std::array{i.x, i.y, i.w, i.h};
+            return std::array{-1.0, -1.0, -1.0, -1.0};
+        };
+        for (int f = 1; f <= 45; ++f) {
+            if (f == resized_before_frame) {
+                win.w = 1200;
+                win.h = 700;
+            }
+            game.run_frame({});
+        }
+        ASSERT_TRUE(static_cast<AdsStandin&>(game.ads()).banner_visible());
+        EXPECT_EQ(strip(), (std::array{440.0, 650.0, 320.0, 50.0}));
+        win.w = 1000;
+        win.h = 600;
+        game.run_frame({});
+        EXPECT_EQ(strip(), (std::array{340.0, 550.0, 320.0, 50.0}));
+    }
 }
 
 TEST(AdsBanner, TheSecondStarterNeedsAnOControl) {

@@ -8,6 +8,7 @@
 #include "content/songs.h"
 #include "platform/ads_standin.h"
 #include "player/obj_background_kembali.h"
+#include "player/pause_flag.h"
 #include "shell_support.h"
 #include "sim/app_run.h"
 
@@ -85,6 +86,33 @@ TEST(AdsCoverRoad, BackClosesTheInterstitialAndReachesNothingBehindIt) {
     EXPECT_EQ(d.game.room_name(), "room3");
     EXPECT_EQ(d.game.count(kind_of<player::ObjBackgroundKembali>()), 0);
     EXPECT_EQ(d.game.draw_state().alpha, 1);
+}
+
+// Keys tapped under the interstitial are the ad's and leave nothing behind:
+// K pressed and released under it, then Back pressed and released in one
+// poll, which closes it. In the song room K then pauses, and the first
+// Back leaves.
+TEST(AdsCoverRoad, KeysTappedUnderTheInterstitialLeaveTheSongRoomItsKeys) {
+    Cover d;
+    d.to_the_interstitial();
+    const long shown = d.game.frame();
+    d.frames(5);
+    d.input.key(Key::K);
+    d.frames(2);
+    ASSERT_TRUE(d.sdk().covers_screen());
+    FrameInput quick;
+    quick.keys = {{Key::Back, true}, {Key::Back, false}};
+    d.game.run_frame(quick);
+    EXPECT_FALSE(d.sdk().covers_screen());
+    EXPECT_EQ(d.game.frame(), shown);
+    ASSERT_TRUE(d.until_room("room3", 400));
+    d.frames(30);
+    d.input.key(Key::K);
+    d.frames(2);
+    EXPECT_TRUE(player::paused(d.game.global()));
+    d.input.key(Key::Back);
+    d.frames(2);
+    EXPECT_EQ(d.game.count(kind_of<player::ObjBackgroundKembali>()), 1);
 }
 
 // lirik-sim: frames under a cover pass for the ad alone, and an `until`

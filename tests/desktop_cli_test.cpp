@@ -23,22 +23,28 @@ namespace fs = std::filesystem;
 
 struct Outcome {
     int status = -1;
-    std::string err;
+    std::string out, err;
 };
+
+std::string text_of(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 // Runs lirik with the environment's display variables as given; one that
 // runs on is stopped after 20 s (status 124).
 Outcome run_lirik(const std::string& env, const std::string& args, const fs::path& dir) {
-    const fs::path err = dir / "stderr";
+    const fs::path out = dir / "stdout", err = dir / "stderr";
     const std::string cmd = "timeout 20 env " + env + " '" + std::string(LIRIK_BIN_DIR) + "/lirik' --storage '" +
-                            (dir / "store").string() + "' " + args + " </dev/null >/dev/null 2>'" + err.string() + "'";
+                            (dir / "store").string() + "' " + args + " </dev/null >'" + out.string() + "' 2>'" +
+                            err.string() + "'";
     Outcome o;
     int w = std::system(cmd.c_str());
     if (WIFEXITED(w)) o.status = WEXITSTATUS(w);
-    std::ifstream in(err);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    o.err = ss.str();
+    o.out = text_of(out);
+    o.err = text_of(err);
     return o;
 }
 
@@ -61,6 +67,63 @@ TEST_F(DesktopCommandLine, ASettingsFileThatCannotBeReadIsRefusedWithStatus2) {
         EXPECT_EQ(o.status, 2) << o.err;
         EXPECT_EQ(o.err, "lirik: cannot read the settings file " + file + "\n");
     }
+}
+
+TEST_F(DesktopCommandLine, HelpPrintsTheUsageOnStandardOutputWithStatus0) {
+    for (const char* help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        // Even with no display: asking for help opens no window.
+        Outcome o = run_lirik("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", help, dir);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.err, "");
+        EXPECT_TRUE(o.out.starts_with("usage: lirik [--settings FILE] [--storage DIR] [--help]\n")) << o.out;
+        for (const char* option : {"--settings FILE", "--storage DIR", "--help"})
+            EXPECT_NE(o.out.find(option), std::string::npos) << option;
+    }
+}
+
+// An option that takes a value, given none, says what it needs; other
+// usage errors say what is wrong. All with the usage, and status 2.
+TEST_F(DesktopCommandLine, AnOptionWithoutItsValueOrAnUnknownOneIsRefusedWithStatus2) {
+    const struct {
+        const char* args;
+        const char* line;
+    } cases[] = {
+        {"--settings", "lirik: --settings needs a file\n"},
+        {"--storage", "lirik: --storage needs a folder\n"},
+        {"--verbose", "lirik: unknown option --verbose\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome o = run_lirik("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", c.args, dir);
+        EXPECT_EQ(o.status, 2) << o.err;
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, std::string(c.line) + "usage: lirik [--settings FILE] [--storage DIR] [--help]\n");
+    }
+}
+
+// A key the program does not take is named, one line each, and the
+// program runs on (here to the shot it was asked for).
+TEST_F(DesktopCommandLine, AnUnknownKeyInTheSettingsFileIsNamedAndTheProgramRunsOn) {
+    const std::string file = (dir / "settings.ini").string();
+    {
+        std::ofstream s(file);
+        s << "ads_banner_id=before-any-section\n[settings]\nads_app=ca-app-pub-1~2\ncheck_title=Band - Judul\n";
+        for (const char* key : {"link_judul", "link_link", "link_text", "link_algoritma", "link_info"})
+            s << key << "=http://127.0.0.1:9/none?dl=1\n";
+        s << "[other]\nlink_judul=elsewhere\n";
+    }
+    Outcome o = run_lirik("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+                          "--settings '" + file + "' --shot-after 3 '" + (dir / "shot.png").string() + "'", dir);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+    EXPECT_TRUE(o.err.starts_with("lirik: unknown key ads_banner_id in the settings file " + file +
+                                  " (not under [settings])\n"
+                                  "lirik: unknown key ads_app in the settings file " + file + "\n"
+                                  "lirik: unknown key link_judul in the settings file " + file +
+                                  " (not under [settings])\n"))
+        << o.err;
+    EXPECT_EQ(o.err.find("check_title"), std::string::npos) << o.err;
 }
 
 TEST_F(DesktopCommandLine, NoDisplayIsSaidInOneLineWithStatus1) {

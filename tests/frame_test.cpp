@@ -567,6 +567,28 @@ TEST_F(CoverTest, BackClosesTheCoverAndNoKeyReachesTheGame) {
                                                  "5 step"}));
 }
 
+// A key pressed and released under a cover leaves nothing held: after the
+// close it is the game's as if the cover had never seen it. So is Back,
+// whose press closes the cover, when its release comes in the same poll.
+TEST_F(CoverTest, AKeyPressedAndReleasedUnderACoverIsTheGamesAgainAfterTheClose) {
+    auto* w = game->create<Watcher>(0, 200);
+    w->alarm[0] = -1;
+    frames(1);
+    w->seen.clear();
+    ads->covering = true;
+    frame(false, 20, {{Key::K, true}});
+    frame(false, 20, {{Key::K, false}});
+    frame(false, 20, {{Key::Back, true}, {Key::Back, false}});
+    EXPECT_EQ(ads->skips, 1);
+    EXPECT_FALSE(ads->covering);
+    EXPECT_EQ(game->frame(), 1);
+    frame(false, 20, {{Key::K, true}});
+    frame(false, 20, {{Key::K, false}, {Key::Back, true}});
+    frame(false, 20, {{Key::Back, false}});
+    EXPECT_EQ(w->seen, (std::vector<std::string>{"2 key press 1", "2 step", "3 key release 1", "3 key press 0",
+                                                 "3 step", "4 key release 0", "4 step"}));
+}
+
 // The desktop prints the log's failures, and only those.
 TEST(GameLog, TheFailureSinkGetsFailuresAlone) {
     Game game{Services{}};

@@ -34,7 +34,8 @@ Services common(std::unique_ptr<Audio> audio, std::unique_ptr<Device> device, co
         std::array{&set.link_judul, &set.link_link, &set.link_text, &set.link_algoritma, &set.link_info},
         [](const std::string* link) { return HttpCurl::names_this_machine(*link); });
     s.http = std::make_unique<HttpCurl>(s.storage, std::move(http));
-    s.ads = std::make_unique<AdsStandin>();
+    // The stand-in reads the display the app reads, which the services own.
+    s.ads = std::make_unique<AdsStandin>(device.get());
     s.device = std::move(device);
     return s;
 }

@@ -86,13 +86,17 @@ void AdsStandin::banner_add(const std::string& banner_id, int size_code) {
     banner_moved_ = false;
 }
 
-// A phone's display keeps its size, so the app places the banner once; a
-// window may be resized or maximised, so the place is kept as an offset
-// from the display's bottom centre at the time of the move, and follows it.
+// A phone's display keeps its size, so the app places the banner once,
+// from the display it sees when it asks the banner's size; a window may be
+// resized or maximised, before the move as well as after it. So the place
+// is kept as an offset from the bottom centre of the display the app saw,
+// and the strip keeps that offset from the bottom centre of the display as
+// it is.
 void AdsStandin::banner_move(double x, double y) {
     log("banner_move");
-    banner_dx_ = x - (display_w_ - kBannerWidth) / 2;
-    banner_dy_ = y - (display_h_ - kBannerHeight);
+    const int w = asked_ ? asked_w_ : display_w_, h = asked_ ? asked_h_ : display_h_;
+    banner_dx_ = x - (w - kBannerWidth) / 2;
+    banner_dy_ = y - (h - kBannerHeight);
     banner_moved_ = true;
 }
 
@@ -102,14 +106,22 @@ void AdsStandin::banner_remove() {
     banner_load_ = Load{};
 }
 
+void AdsStandin::note_asked() const {
+    asked_ = true;
+    asked_w_ = display_ ? display_->display_width() : display_w_;
+    asked_h_ = display_ ? display_->display_height() : display_h_;
+}
+
 // The size is fixed, so it is known before any banner is added.
 double AdsStandin::banner_width() const {
     log("banner_width");
+    note_asked();
     return kBannerWidth;
 }
 
 double AdsStandin::banner_height() const {
     log("banner_height");
+    note_asked();
     return kBannerHeight;
 }
 

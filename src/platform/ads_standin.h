@@ -21,6 +21,10 @@ public:
     static constexpr int kTitleFont = 5, kSmallFont = 4, kBannerFont = 2, kBadgeFont = 3;
     static constexpr double kProgressWidth = 360, kProgressHeight = 6;
 
+    // The display is the one the app reads its sizes from; without it
+    // (a test of the stand-in alone) the display as last drawn serves.
+    explicit AdsStandin(const Device* display = nullptr) : display_(display) {}
+
     void set_sink(EventSink* sink) override { sink_ = sink; }
     void init(const std::string& interstitial_id, const std::string& app_id) override;
     void load_interstitial() override;
@@ -71,6 +75,7 @@ private:
     bool on_close(double x, double y) const;
 
     EventSink* sink_ = nullptr;
+    const Device* display_ = nullptr;
     std::vector<Call> calls_;
     Load interstitial_, rewarded_, banner_load_;
     Showing showing_ = Showing::None;
@@ -79,7 +84,13 @@ private:
     Banner banner_ = Banner::None;
     bool banner_moved_ = false;
     double banner_dx_ = 0, banner_dy_ = 0;  // from the display's bottom centre
-    // The display as last drawn: where the close button is, and what a banner's move is relative to.
+    // The display when the app last asked the banner's size: the one it
+    // computes the banner's place from, which a move is read against.
+    mutable bool asked_ = false;
+    mutable int asked_w_ = 0, asked_h_ = 0;
+    void note_asked() const;
+    // The display as last drawn: where the close button is, and what a
+    // banner's move is relative to when the app has not asked its size.
     mutable int display_w_ = static_cast<int>(kGuiWidth), display_h_ = static_cast<int>(kGuiHeight);
 };
 

@@ -317,16 +317,20 @@ void Game::sweep() {
 }
 
 // A key pressed under a cover is the ad's; its release, whenever it
-// comes, is not the game's either.
+// comes, is not the game's either (the song room acts on releases). Once
+// released the key is no longer held off, under the cover or after it, so
+// its next press is the game's as if the cover had never seen the key.
 bool Game::take_key(const KeyEvent& k, bool covered) {
     auto held = std::find(keys_held_off_.begin(), keys_held_off_.end(), k.key);
+    if (!k.pressed && held != keys_held_off_.end()) {
+        keys_held_off_.erase(held);
+        return false;
+    }
     if (covered) {
         if (k.pressed && held == keys_held_off_.end()) keys_held_off_.push_back(k.key);
         return false;
     }
-    if (held == keys_held_off_.end()) return true;
-    if (!k.pressed) keys_held_off_.erase(held);
-    return false;
+    return held == keys_held_off_.end();
 }
 
 // A full-screen ad is a screen of its own in front of the game, as on a

@@ -127,6 +127,13 @@ struct Settings {
     static Settings defaults();
     // Missing file or keys read their defaults.
     static Settings load(const std::filesystem::path& file);
+    // The keys of the file that load() does not take, in file order, each
+    // with its section: "settings" for a name it does not know, another
+    // (or "" before any header) for a key outside that section.
+    struct UnknownKey {
+        std::string section, name;
+    };
+    static std::vector<UnknownKey> unknown_keys(const std::filesystem::path& file);
     static std::filesystem::path default_path();
 };
 

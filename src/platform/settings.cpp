@@ -1,6 +1,7 @@
 // The settings file: ad identifiers, catalogue links and the catalogue
 // check title. Built-in defaults point the catalogue at a sample served
 // on loopback, so a fresh checkout runs without any outside service.
+#include <algorithm>
 #include <array>
 
 #include "platform/services.h"
@@ -67,6 +68,18 @@ Settings Settings::load(const std::filesystem::path& file) {
     Ini ini(file);
     for (const Field& f : kFields) s.*f.member = ini.read_string(kSection, f.key, s.*f.member);
     return s;
+}
+
+std::vector<Settings::UnknownKey> Settings::unknown_keys(const std::filesystem::path& file) {
+    std::vector<UnknownKey> out;
+    for (const auto& [section, keys] : Ini(file).contents())
+        for (const auto& [name, value] : keys) {
+            const bool known = section == kSection && std::ranges::any_of(kFields, [&](const Field& f) {
+                                   return name == f.key;
+                               });
+            if (!known) out.push_back({section, name});
+        }
+    return out;
 }
 
 std::filesystem::path Settings::default_path() { return user_folder("XDG_CONFIG_HOME", ".config") / "settings.ini"; }
