@@ -284,14 +284,16 @@ bool HttpCurl::names_this_machine(std::string_view url) {
     return inet_aton(name.c_str(), &a4) != 0 && (ntohl(a4.s_addr) >> 24) == 127;
 }
 
-bool HttpCurl::network_connected() const {
+bool HttpCurl::network_connected(std::string_view url) const {
     if (override_) return *override_;
+    // Reachable with no other interface up.
+    if (names_this_machine(url)) return true;
     auto now = std::chrono::steady_clock::now();
     if (!iface_up_ || now - iface_checked_ >= kIfaceRecheck) {
         iface_up_ = options_.interface_up ? options_.interface_up() : machine_interface_up();
         iface_checked_ = now;
     }
-    return *iface_up_ || options_.catalogue_on_this_machine;
+    return *iface_up_;
 }
 
 // ---------------------------------------------------------------- worker
