@@ -546,3 +546,14 @@ TEST(HttpUrls, OnlyHttpAndHttpsAreAllowed) {
     };
     for (const Case& c : cases) EXPECT_EQ(HttpCurl::allowed_url(c.url), c.ok) << c.url;
 }
+
+// A redirect keeps to the schemes allowed at all, and from an https link to
+// https alone: an http answer would undo what its TLS checked.
+TEST(HttpUrls, AnHttpsLinkIsRedirectedToHttpsOnly) {
+    struct Case {
+        const char* url;
+        std::string_view schemes;
+    } cases[] = {{"https://a/b?dl=1", "https"}, {"HTTPS://a/b", "https"}, {"http://a/b", "http,https"},
+                 {"HTTP://a/b", "http,https"}};
+    for (const Case& c : cases) EXPECT_EQ(HttpCurl::redirect_protocols(c.url), c.schemes) << c.url;
+}

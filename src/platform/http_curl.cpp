@@ -170,6 +170,10 @@ bool HttpCurl::allowed_url(std::string_view url) {
     return starts_with_nocase(url, "http://") || starts_with_nocase(url, "https://");
 }
 
+const char* HttpCurl::redirect_protocols(std::string_view url) {
+    return starts_with_nocase(url, "https://") ? "https" : kProtocols;
+}
+
 double HttpCurl::get_file(const std::string& url, std::string_view file_name, HttpKind kind) {
     auto t = std::make_shared<Transfer>();
     t->id = next_id_++;
@@ -319,7 +323,7 @@ void HttpCurl::start(const TransferPtr& t) {
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirect_protocols(t->url));
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);

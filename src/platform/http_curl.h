@@ -49,6 +49,8 @@ public:
     size_t pending() const;
     // Only http and https, whatever a catalogue or a redirect asks for.
     static bool allowed_url(std::string_view url);
+    // The schemes a redirect of url may lead to: never from https down to http.
+    static const char* redirect_protocols(std::string_view url);
     // A link whose host is this machine: localhost, 127.0.0.0/8 or ::1.
     static bool names_this_machine(std::string_view url);
 
