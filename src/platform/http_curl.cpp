@@ -328,6 +328,9 @@ void HttpCurl::start(const TransferPtr& t) {
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A transfer ended unfinished (at quit) leaves a name lookup still
+    // running to end on its own: a silent name server holds no quit.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, options_.connect_seconds);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferBytes);
     // A stated length above the limit fails before any byte is kept.
