@@ -254,7 +254,7 @@ public:
         return static_cast<double>(files.size());
     }
     void poll() override {}
-    bool network_connected() const override { return true; }
+    bool network_connected(std::string_view) const override { return true; }
     void set_network_override(std::optional<bool>) override {}
 };
 

@@ -371,7 +371,7 @@ struct PolledHttp final : Http {
         for (double id : finished) sink->post(HttpEvent::make(id, HttpEvent::kFinished, 10, 10));
         finished.clear();
     }
-    bool network_connected() const override { return true; }
+    bool network_connected(std::string_view) const override { return true; }
     void set_network_override(std::optional<bool>) override {}
 };
 

@@ -463,12 +463,15 @@ TEST(StaleTemporaries, OnlyOursOfDeadProcessesGoAtStart) {
 }
 
 TEST_F(HttpTest, NetworkQueryCanBeOverridden) {
-    http->set_network_override(false);
-    EXPECT_FALSE(http->network_connected());
-    http->set_network_override(true);
-    EXPECT_TRUE(http->network_connected());
-    http->set_network_override(std::nullopt);
-    (void)http->network_connected();  // whatever the machine has; must not fail
+    for (const char* link : {"http://127.0.0.1/a", "http://192.0.2.1/a"}) {
+        SCOPED_TRACE(link);
+        http->set_network_override(false);
+        EXPECT_FALSE(http->network_connected(link));
+        http->set_network_override(true);
+        EXPECT_TRUE(http->network_connected(link));
+        http->set_network_override(std::nullopt);
+        (void)http->network_connected(link);  // whatever the machine has; must not fail
+    }
 }
 
 TEST(HttpUrls, LinksToThisMachineAreKnown) {
@@ -500,8 +503,8 @@ TEST(HttpUrls, LinksToThisMachineAreKnown) {
     for (const Case& c : cases) EXPECT_EQ(HttpCurl::names_this_machine(c.url), c.here) << c.url;
 }
 
-// Connected when an interface other than loopback is up, or when the
-// catalogue lives on this machine; the override above both.
+// Connected when an interface other than loopback is up, or for a link
+// to this machine; the override above both.
 // What the app runs with: a transfer that brings under 1 KiB a second over
 // any 30 s fails as a stall (the tests above shorten the window).
 TEST(HttpLimits, ByDefaultAStallIsUnder1KiBASecondOver30Seconds) {
@@ -510,21 +513,24 @@ TEST(HttpLimits, ByDefaultAStallIsUnder1KiBASecondOver30Seconds) {
     EXPECT_EQ(o.stall_seconds, 30);
 }
 
-TEST(HttpNetwork, AnswersConnectedForACatalogueOnThisMachine) {
+TEST(HttpNetwork, AnswersConnectedForALinkToThisMachine) {
     std::string tmpl = (fs::temp_directory_path() / "lirik-net-XXXXXX").string();
     fs::path dir = mkdtemp(tmpl.data());
     struct Case {
-        bool interface_up, catalogue_here, connected;
-    } cases[] = {{false, false, false}, {false, true, true}, {true, false, true}, {true, true, true}};
+        bool interface_up;
+        const char* link;
+        bool connected;
+    } cases[] = {{false, "http://192.0.2.1/a", false},   {false, "http://127.0.0.1:8765/a", true},
+                 {false, "http://[::1]/a", true},        {false, "link", false},
+                 {true, "http://192.0.2.1/a", true},     {true, "http://localhost/a", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "interface " << c.interface_up << ", catalogue here " << c.catalogue_here);
+        SCOPED_TRACE(::testing::Message() << "interface " << c.interface_up << ", " << c.link);
         HttpOptions o;
-        o.catalogue_on_this_machine = c.catalogue_here;
         o.interface_up = [up = c.interface_up] { return up; };
         HttpCurl http(std::make_shared<Storage>(dir), o);
-        EXPECT_EQ(http.network_connected(), c.connected);
+        EXPECT_EQ(http.network_connected(c.link), c.connected);
         http.set_network_override(false);
-        EXPECT_FALSE(http.network_connected());
+        EXPECT_FALSE(http.network_connected(c.link));
     }
     fs::remove_all(dir);
 }
@@ -539,4 +545,15 @@ TEST(HttpUrls, OnlyHttpAndHttpsAreAllowed) {
         {"http:/a", false},   {" http://a", false},
     };
     for (const Case& c : cases) EXPECT_EQ(HttpCurl::allowed_url(c.url), c.ok) << c.url;
+}
+
+// A redirect keeps to the schemes allowed at all, and from an https link to
+// https alone: an http answer would undo what its TLS checked.
+TEST(HttpUrls, AnHttpsLinkIsRedirectedToHttpsOnly) {
+    struct Case {
+        const char* url;
+        std::string_view schemes;
+    } cases[] = {{"https://a/b?dl=1", "https"}, {"HTTPS://a/b", "https"}, {"http://a/b", "http,https"},
+                 {"HTTP://a/b", "http,https"}};
+    for (const Case& c : cases) EXPECT_EQ(HttpCurl::redirect_protocols(c.url), c.schemes) << c.url;
 }

@@ -72,7 +72,7 @@ TEST(OfflineMachine, ACatalogueOnLoopbackIsFetchedAndItsSongsDownload) {
     serve_sample(server);
     OfflineMachine m(server.url("/"));
     ASSERT_TRUE(m.until([&] { return m.game.room_name() == "room_menu"; }));
-    EXPECT_TRUE(m.game.http().network_connected());
+    EXPECT_TRUE(m.game.http().network_connected(m.game.settings().link_judul));
     // The sample swapped in and read: its first title is the check title.
     const Value check(Settings::defaults().check_title);
     ASSERT_TRUE(m.until([&] { return m.game.global().get(shared::judul_n(1)) == check; }));
@@ -87,11 +87,44 @@ TEST(OfflineMachine, ACatalogueOnLoopbackIsFetchedAndItsSongsDownload) {
     EXPECT_EQ(read_file(m.game.storage().path_of("song1.ogg")), read_file(sample_dir() / "song1.ogg"));
 }
 
+// The catalogue on this machine says nothing of a song's own host: a song
+// whose audio lies elsewhere cannot come, offline, while one here can.
+TEST(OfflineMachine, ASongElsewhereSaysOfflineBesideACatalogueOnLoopback) {
+    LoopbackServer server{{}};
+    serve_sample(server);
+    const std::string elsewhere = "http://192.0.2.1/song3.ogg?dl=1";
+    std::string links = read_file(sample_dir() / "global link.ini");
+    const std::string here = sample_host() + "song3.ogg?dl=1";
+    ASSERT_NE(links.find(here), std::string::npos);
+    links.replace(links.find(here), here.size(), elsewhere);
+    for (size_t at = 0; (at = links.find(sample_host(), at)) != std::string::npos;)
+        links.replace(at, sample_host().size(), server.url("/"));
+    server.set_route(url_path("global link.ini"), Route{200, links});
+    OfflineMachine m(server.url("/"));
+    ASSERT_TRUE(m.until([&] { return m.game.global().get(shared::link_n(3)) == Value(elsewhere); }));
+
+    m.game.view().y = button_y(3) - 100;
+    m.input.frames(1);
+    m.input.tap(791, 140);
+    m.input.frames(2);
+    EXPECT_TRUE(m.logged("notice obj_tidak_konek"));
+    EXPECT_FALSE(m.logged("-> song3.ogg"));
+    EXPECT_FALSE(m.logged("-> algoritma3.ini"));
+
+    // Song 1's audio is on loopback: it downloads.
+    m.game.view().y = button_y(1) - 100;
+    m.input.frames(1);
+    m.input.tap(791, 140);
+    EXPECT_TRUE(m.logged("-> song1.ogg"));
+    ASSERT_TRUE(m.until([&] { return m.logged("notice obj_show_message"); }));
+    EXPECT_EQ(read_file(m.game.storage().path_of("song1.ogg")), read_file(sample_dir() / "song1.ogg"));
+}
+
 TEST(OfflineMachine, ACatalogueElsewhereIsNotAskedForAndATapSaysOffline) {
     // A documentation address (TEST-NET-1): never this machine.
     OfflineMachine m("http://192.0.2.1/");
     ASSERT_TRUE(m.until([&] { return m.game.room_name() == "room_menu"; }));
-    EXPECT_FALSE(m.game.http().network_connected());
+    EXPECT_FALSE(m.game.http().network_connected(m.game.settings().link_judul));
     m.input.frames(30);
     EXPECT_FALSE(m.logged("http get"));
     // A released title of the test's own, read back from the live file by every pass.

@@ -46,7 +46,7 @@ public:
         return next++;
     }
     void poll() override {}
-    bool network_connected() const override { return up; }
+    bool network_connected(std::string_view) const override { return up; }
     void set_network_override(std::optional<bool> v) override { up = v.value_or(true); }
 };
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "loopback_server.h"
 #include "platform/game.h"
 #include "platform/http_curl.h"
 #include "platform/storage.h"
@@ -231,6 +232,51 @@ TEST(Sim, UntilHttpEndsOnAFailedTransferToo) {
     std::ostringstream out, err;
     EXPECT_EQ(sim::run(in, out, err, {}, services, rooms), 0) << err.str();
     EXPECT_NE(out.str().find("http failed song1.ogg (link): "), std::string::npos) << out.str();
+    fs::remove_all(dir);
+}
+
+// Asks for a placeholder link, which fails at once, and three frames after
+// the failure asks again from `retry_url`.
+struct Retrier : Instance {
+    static constexpr const char* kName = "sim_retrier";
+    static inline std::string retry_url;
+    void on_create() override { game().http().get_file("link", "song1.ogg", HttpKind::Song); }
+    void on_http(const AsyncEvent& e) override {
+        if (HttpEvent(e).status() == HttpEvent::kFailed) alarm[0] = 3;
+    }
+    void on_alarm(int) override { game().http().get_file(retry_url, "song1.ogg", HttpKind::Song); }
+};
+
+// The second wait is for the retry, not the failure that the first one saw.
+TEST(Sim, UntilHttpWaitsForARetryAfterAFailure) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "lirik-sim-retry-XXXXXX").string();
+    const fs::path dir = mkdtemp(tmpl.data());
+    // Half a second of body, in pieces.
+    lirik::testing::LoopbackServer server{{{"/song1.ogg", {200, std::string(2000, 'x'), "", -1, false, 200, 50}}}};
+    Retrier::retry_url = server.url("/song1.ogg");
+    auto services = [&](const sim::Options&) {
+        Services s;
+        s.storage = std::make_shared<Storage>(dir);
+        s.http = std::make_unique<HttpCurl>(s.storage);
+        return s;
+    };
+    auto rooms = [](Game& g) {
+        RoomDef r;
+        r.name = "sim_retry";
+        r.instances = {{&kind_of<Retrier>(), 0, 0}};
+        g.add_room(std::move(r));
+    };
+    std::istringstream in("until http song1.ogg seconds 5\nframes 5\nuntil http song1.ogg seconds 5\nstate\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(sim::run(in, out, err, {}, services, rooms), 0) << err.str();
+    const std::string o = out.str();
+    const size_t failed = o.find("http failed song1.ogg"), done = o.find("http done song1.ogg"),
+                 state = o.find("state frame=");
+    ASSERT_NE(failed, std::string::npos) << o;
+    ASSERT_NE(done, std::string::npos) << o;
+    EXPECT_LT(failed, done) << o;
+    EXPECT_LT(done, state) << o;
     fs::remove_all(dir);
 }
 

@@ -1,8 +1,5 @@
 #include "app/services.h"
 
-#include <algorithm>
-#include <array>
-
 #include "content/songs.h"
 #include "platform/ads_standin.h"
 #include "platform/sdl/audio_mixer.h"
@@ -28,11 +25,6 @@ Services common(std::unique_ptr<Audio> audio, std::unique_ptr<Device> device, co
     s.settings = Settings::load(settings ? *settings : Settings::default_path());
     s.audio = std::move(audio);
     add_sound_assets(*s.audio);
-    // A catalogue served on this machine needs no network.
-    const Settings& set = s.settings;
-    http.catalogue_on_this_machine = std::ranges::any_of(
-        std::array{&set.link_judul, &set.link_link, &set.link_text, &set.link_algoritma, &set.link_info},
-        [](const std::string* link) { return HttpCurl::names_this_machine(*link); });
     s.http = std::make_unique<HttpCurl>(s.storage, std::move(http));
     // The stand-in reads the display the app reads, which the services own.
     s.ads = std::make_unique<AdsStandin>(device.get());

@@ -33,8 +33,17 @@ void ObjDownloadAlgo::on_create() {
     file_link = s.link_link;
     file_text = s.link_text;
     file_info = s.link_info;
-    if (game().http().network_connected()) request_catalogue();
+    if (catalogue_reachable()) request_catalogue();
     bisadownload = 0;
+}
+
+// The network counts as connected for the catalogue when any of its
+// links can be fetched: a catalogue served on this machine needs none.
+bool ObjDownloadAlgo::catalogue_reachable() const {
+    const Http& http = game().http();
+    for (const std::string* link : {&file_judul, &file_algoritma, &file_link, &file_text, &file_info})
+        if (http.network_connected(*link)) return true;
+    return false;
 }
 
 // Completed downloads replace their files whole; a failed one leaves none.
@@ -72,7 +81,7 @@ void ObjDownloadAlgo::on_step() {
         // moment or after a kill, and a failed rename leaves it as it was.
         for (const Pair& p : kSwap) storage.rename(p.incoming, p.live);
     }
-    if (game().http().network_connected() && bisadownload == 0) {
+    if (catalogue_reachable() && bisadownload == 0) {
         request_catalogue();
         bisadownload = 1;
     }

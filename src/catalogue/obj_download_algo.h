@@ -23,6 +23,7 @@ public:
 
 private:
     void request_catalogue();
+    bool catalogue_reachable() const;
     bool cleared_ = false;  // the incoming files were deleted before this visit's first request
 };
 

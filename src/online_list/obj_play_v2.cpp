@@ -99,8 +99,8 @@ void ObjPlayV2::on_release() {
         s.set(shared::versi3, true);
         g.goto_room(rooms::kLoadAds);
     }
-    // 4. The download, or the offline notice.
-    if (g.http().network_connected()) {
+    // 4. The download, or the offline notice: asked of the song's audio link.
+    if (g.http().network_connected(s.get(shared::link_n(*n)).to_string())) {
         if (equals(s.get(shared::bisadownload100), 0) && state() == RowState::NotDownloaded && idle) start_download(*n);
     } else if (!g.exists<shell::ObjTidakKonek>()) {
         g.create<shell::ObjTidakKonek>(0, 0);

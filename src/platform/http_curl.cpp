@@ -170,6 +170,10 @@ bool HttpCurl::allowed_url(std::string_view url) {
     return starts_with_nocase(url, "http://") || starts_with_nocase(url, "https://");
 }
 
+const char* HttpCurl::redirect_protocols(std::string_view url) {
+    return starts_with_nocase(url, "https://") ? "https" : kProtocols;
+}
+
 double HttpCurl::get_file(const std::string& url, std::string_view file_name, HttpKind kind) {
     auto t = std::make_shared<Transfer>();
     t->id = next_id_++;
@@ -284,14 +288,16 @@ bool HttpCurl::names_this_machine(std::string_view url) {
     return inet_aton(name.c_str(), &a4) != 0 && (ntohl(a4.s_addr) >> 24) == 127;
 }
 
-bool HttpCurl::network_connected() const {
+bool HttpCurl::network_connected(std::string_view url) const {
     if (override_) return *override_;
+    // Reachable with no other interface up.
+    if (names_this_machine(url)) return true;
     auto now = std::chrono::steady_clock::now();
     if (!iface_up_ || now - iface_checked_ >= kIfaceRecheck) {
         iface_up_ = options_.interface_up ? options_.interface_up() : machine_interface_up();
         iface_checked_ = now;
     }
-    return *iface_up_ || options_.catalogue_on_this_machine;
+    return *iface_up_;
 }
 
 // ---------------------------------------------------------------- worker
@@ -317,11 +323,14 @@ void HttpCurl::start(const TransferPtr& t) {
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirect_protocols(t->url));
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A transfer ended unfinished (at quit) leaves a name lookup still
+    // running to end on its own: a silent name server holds no quit.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, options_.connect_seconds);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferBytes);
     // A stated length above the limit fails before any byte is kept.

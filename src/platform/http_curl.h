@@ -25,9 +25,6 @@ struct HttpOptions {
     long stall_seconds = 30;
     long connect_seconds = 30;  // connecting, TLS included
     long min_bytes_per_second = 1024;
-    // The catalogue's links name this machine: it is reachable with no
-    // other interface up, so the network query answers connected.
-    bool catalogue_on_this_machine = false;
     // Whether an interface other than loopback is up; empty: the machine's own, looked up.
     std::function<bool()> interface_up;
 };
@@ -44,7 +41,7 @@ public:
     void set_sink(EventSink* sink) override { sink_ = sink; }
     double get_file(const std::string& url, std::string_view file_name, HttpKind kind) override;
     void poll() override;
-    bool network_connected() const override;
+    bool network_connected(std::string_view url) const override;
     void set_network_override(std::optional<bool> up) override { override_ = up; }
 
     // Requests whose final event has not been posted yet, and replaced
@@ -52,6 +49,8 @@ public:
     size_t pending() const;
     // Only http and https, whatever a catalogue or a redirect asks for.
     static bool allowed_url(std::string_view url);
+    // The schemes a redirect of url may lead to: never from https down to http.
+    static const char* redirect_protocols(std::string_view url);
     // A link whose host is this machine: localhost, 127.0.0.0/8 or ::1.
     static bool names_this_machine(std::string_view url);
 

@@ -70,7 +70,10 @@ public:
     virtual double get_file(const std::string& url, std::string_view file_name, HttpKind kind) = 0;
     // Polled once between frames; delivers progress and completion events.
     virtual void poll() = 0;
-    virtual bool network_connected() const = 0;
+    // Whether url can be fetched now: a link that names this machine
+    // always can; others while the machine has a network. The override
+    // answers for every link.
+    virtual bool network_connected(std::string_view url) const = 0;
     virtual void set_network_override(std::optional<bool> up) = 0;
 };
 

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -149,6 +148,12 @@ std::string quoted(const Value& v) {
 
 using Words = std::vector<std::string>;
 
+// The transfers into one local file, counted as the log reports them.
+struct Transfers {
+    long requested = 0, ended = 0;  // ended: done or failed
+    long waited = 0;                // requested when the last `until http` of the file returned
+};
+
 // What a command works on while a script runs.
 struct Context {
     Game& game;
@@ -156,7 +161,7 @@ struct Context {
     std::ostream& out;
     std::ostream& err;
     int line;
-    const std::set<std::string>& transfers_ended;  // local files whose transfer is done or failed
+    std::map<std::string, Transfers>& transfers;  // by local file
 };
 
 // Why an `until` may never end: the app stands still under a full-screen
@@ -257,7 +262,10 @@ const Command kCommands[] = {
              std::string file = w[2];
              for (size_t i = 3; i < end; ++i) file += " " + w[i];
              const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-             while (!c.transfers_ended.count(file)) {
+             // What the previous wait for this file saw has ended; a new
+             // request since then, a retry say, is waited for to its end.
+             Transfers& t = c.transfers[file];
+             while (!(t.requested > t.waited && t.ended == t.requested)) {
                  if (std::chrono::steady_clock::now() > deadline) {
                      c.err << "line " << c.line << ": transfer of " << file << " not ended after " << seconds
                            << " s (frame " << c.game.frame() << ")" << cover_note(c.game) << "\n";
@@ -266,6 +274,7 @@ const Command kCommands[] = {
                  c.input.frame();
                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
              }
+             t.waited = t.requested;
              return true;
          }
          if (!(w.size() == 3 || (w.size() == 5 && w[3] == "max")) || w[1] != "room")
@@ -323,15 +332,20 @@ int run(std::istream& script, std::ostream& out, std::ostream& err, const Option
     Game game(services(opt));
     game.set_fixed_seed(opt.seed);
     game.randomize();
-    std::set<std::string> transfers_ended;
+    std::map<std::string, Transfers> transfers;
     game.on_log = [&](std::string_view line) {
         out << line << "\n";
         const std::string_view what = line.substr(line.find(' ') + 1);
+        // A request: "http get <url> -> <file>".
+        if (what.starts_with("http get ")) {
+            if (size_t arrow = what.rfind(" -> "); arrow != std::string_view::npos)
+                ++transfers[std::string(what.substr(arrow + 4))].requested;
+        }
         for (std::string_view ended : {"http done ", "http failed "}) {
             if (!what.starts_with(ended)) continue;
             // A failure goes on with its link and reason: "<file> (<url>): <reason>".
             std::string_view file = what.substr(ended.size());
-            transfers_ended.emplace(file.substr(0, file.find(" (")));
+            ++transfers[std::string(file.substr(0, file.find(" (")))].ended;
         }
     };
     rooms(game);
@@ -352,7 +366,7 @@ int run(std::istream& script, std::ostream& out, std::ostream& err, const Option
                 if (w[0] == c.name) cmd = &c;
             if (!cmd) throw BadScript{"unknown command " + shown(w[0])};
             if (cmd->words != 0) need(w, cmd->words, cmd->usage);
-            Context ctx{game, d, out, err, lineno, transfers_ended};
+            Context ctx{game, d, out, err, lineno, transfers};
             if (!cmd->run(ctx, w)) return 1;
         } catch (const BadScript& b) {
             err << "line " << lineno << ": " << b.message << "\n";
