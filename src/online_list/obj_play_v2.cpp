@@ -54,8 +54,8 @@ void ObjPlayV2::on_create() {
 void ObjPlayV2::lock_test(int n) {
     // Only a row still waiting to be downloaded turns locked: one whose
     // download started keeps downloading.
-    // Nor one that a watched video unlocked: the record says so already,
-    // though the shared value only catches up at the reader's next pass.
+    // Nor one that a watched video unlocked: its record was written then,
+    // but the shared value only catches up at the reader's next pass.
     auto k = slot();
     if (!k || unlocked || state() != RowState::NotDownloaded) return;
     if (!song_downloaded(game().storage(), n) && equals(global().get(shared::bukavideo_n(*k)), 0))
