@@ -362,3 +362,50 @@ TEST(AdsShots, TheBannerTheDialogAndTheVideo) {
     ASSERT_TRUE(d.sdk().rewarded_showing());
     shot("rewarded_video.png");
 }
+
+// A video watched within the row's first ten frames in view, before its
+// lock test: the row stays unlocked though that test comes before the
+// reader has loaded the new record. One timing per case: frames in view
+// before the tap, frames from the tap to "Ya" and from "Ya" to the watch.
+struct EarlyWatch {
+    int before_tap, to_ya, to_watch;
+};
+void PrintTo(const EarlyWatch& w, std::ostream* os) { *os << w.before_tap << "," << w.to_ya << "," << w.to_watch; }
+
+class UnlockRoadEarlyWatch : public ::testing::TestWithParam<EarlyWatch> {};
+
+TEST_P(UnlockRoadEarlyWatch, TheRowStaysUnlocked) {
+    const EarlyWatch& c = GetParam();
+    Unlock d;
+    d.show(201);
+    d.frames(c.before_tap);
+    ASSERT_EQ(d.state(201), RowState::Locked);
+    d.tap_row(201);
+    ASSERT_TRUE(d.game.exists<ObjYakin>());
+    d.frames(c.to_ya);
+    d.answer(Object123::kYaX);
+    ASSERT_TRUE(d.sdk().rewarded_showing());
+    d.frames(c.to_watch);
+    ASSERT_TRUE(d.row(201));
+    ASSERT_GT(d.row(201)->alarm[ObjPlayV2::kLockTimer], 0) << "the watch must come before the lock test";
+    d.game.ads().watch();
+    d.frames(1);
+    ASSERT_EQ(d.state(201), RowState::NotDownloaded);
+    for (int f = 1; f <= 40; ++f) {
+        d.frames(1);
+        ASSERT_EQ(d.state(201), RowState::NotDownloaded) << "frame " << f << " after the unlock";
+    }
+    EXPECT_EQ(d.record(1), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unlock, UnlockRoadEarlyWatch,
+                         ::testing::Values(EarlyWatch{0, 0, 0}, EarlyWatch{0, 1, 0}, EarlyWatch{0, 1, 1},
+                                           EarlyWatch{0, 2, 2}, EarlyWatch{0, 3, 1}, EarlyWatch{1, 0, 0},
+                                           EarlyWatch{1, 1, 1}, EarlyWatch{1, 2, 2}, EarlyWatch{2, 0, 1},
+                                           EarlyWatch{2, 1, 1}, EarlyWatch{3, 0, 0}, EarlyWatch{3, 1, 1},
+                                           EarlyWatch{4, 0, 0}, EarlyWatch{4, 1, 0}, EarlyWatch{5, 0, 0}),
+                         [](const auto& info) {
+                             const EarlyWatch& w = info.param;
+                             return "InView" + std::to_string(w.before_tap) + "Ya" + std::to_string(w.to_ya) +
+                                    "Watch" + std::to_string(w.to_watch);
+                         });

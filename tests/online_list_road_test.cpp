@@ -152,12 +152,14 @@ TEST_P(OnlineRoadFailure, UndoesTheDownloadAndALaterTapSucceeds) {
     EXPECT_EQ(d.row(kSong)->progress, 0);
     EXPECT_EQ(d.count_notice("obj_show_message"), 0);
     EXPECT_FALSE(std::filesystem::exists(d.file("song5.ogg")));
+    EXPECT_FALSE(std::filesystem::exists(d.file("algoritma5.ini"))) << "the table goes with its audio";
     d.frames(1);
     EXPECT_FALSE(d.figure(kSong));
-    // Let whatever was still running end: the song file must not come back.
+    // Let whatever was still running end: neither file may come back.
     ASSERT_TRUE(d.run_until([&] { return static_cast<HttpCurl&>(d.game.http()).pending() == 0; }));
     d.frames(2);
     EXPECT_FALSE(std::filesystem::exists(d.file("song5.ogg")));
+    EXPECT_FALSE(std::filesystem::exists(d.file("algoritma5.ini")));
 
     d.catalogue({{kSong, {"Lagu Lima", server.url("/good.ogg"), server.url("/good.ini")}}});
     d.tap_row(kSong);
@@ -175,6 +177,71 @@ INSTANTIATE_TEST_SUITE_P(
                       // 800 bytes/s, under 1 KiB/s over the road's 1 s stall window.
                       FailCase{"audio_dribbling", Route{200, song_body(), "", -1, false, 80, 100},
                                Route{200, table_body()}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Both requests succeed with a whole table, but what came as the audio is
+// no OGG Vorbis: the download failed, as the song room would find it, and
+// neither file is left. A real OGG in the same place is downloaded.
+struct AudioBody {
+    const char* name;
+    std::string body;
+    bool plays;
+};
+void PrintTo(const AudioBody& b, std::ostream* os) { *os << b.name; }
+
+std::string blob() {
+    std::string b(4096, '\0');
+    unsigned seed = 7;
+    for (char& c : b) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    return b;
+}
+
+class OnlineRoadAudioBody : public ::testing::TestWithParam<AudioBody> {};
+
+TEST_P(OnlineRoadAudioBody, OnlyOggVorbisCountsAsDownloaded) {
+    const AudioBody& c = GetParam();
+    LoopbackServer server({{"/lagu5.ogg", Route{200, c.body}}, {"/algoritma5.ini", Route{200, table_body()}}});
+    Road d;
+    d.catalogue({{kSong, {"Lagu Lima", server.url("/lagu5.ogg?dl=1"), server.url("/algoritma5.ini?dl=1")}}});
+    d.show(kSong);
+    d.tap_row(kSong);
+    ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_message") + d.count_notice("obj_show_gagal") > 0; }));
+    EXPECT_TRUE(d.logged("http done song5.ogg"));
+    EXPECT_TRUE(d.logged("http done algoritma5.ini"));
+    EXPECT_EQ(d.busy(), 0);
+    if (c.plays) {
+        EXPECT_EQ(d.count_notice("obj_show_message"), 1);
+        EXPECT_EQ(d.count_notice("obj_show_gagal"), 0);
+        EXPECT_EQ(d.state(kSong), RowState::Downloaded);
+        EXPECT_EQ(read_all(d.file("song5.ogg")), c.body);
+        EXPECT_EQ(read_all(d.file("algoritma5.ini")), table_body());
+        return;
+    }
+    EXPECT_EQ(d.count_notice("obj_show_gagal"), 1);
+    EXPECT_EQ(d.count_notice("obj_show_message"), 0);
+    EXPECT_EQ(d.state(kSong), RowState::NotDownloaded);
+    ASSERT_TRUE(d.row(kSong));
+    EXPECT_EQ(d.row(kSong)->size, 0);
+    EXPECT_EQ(d.row(kSong)->progress, 0);
+    EXPECT_FALSE(std::filesystem::exists(d.file("song5.ogg")));
+    EXPECT_FALSE(std::filesystem::exists(d.file("algoritma5.ini")));
+    d.reenter();
+    EXPECT_EQ(d.state(kSong), RowState::NotDownloaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnlineList, OnlineRoadAudioBody,
+    ::testing::Values(AudioBody{"html_page", "<!DOCTYPE html><html><body>Halaman tidak ditemukan</body></html>", false},
+                      AudioBody{"empty", "", false},
+                      AudioBody{"binary_blob", blob(), false},
+                      AudioBody{"gzip_bytes",
+                                std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xb3\xc9\x28\xc9\xcd\xb1"
+                                            "\xf3\x48\xcc\x49\xcc\x4d\xcc\xb3\xd1\x07\xf3\x00\x7a\xb2\x3f\x73"
+                                            "\x14\x00\x00\x00",
+                                            36),
+                                false},
+                      AudioBody{"one_letter", std::string(256 * 1024, 'a'), false},
+                      AudioBody{"ogg_vorbis", song_body(), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The timing table fails while the audio still arrives: the row keeps

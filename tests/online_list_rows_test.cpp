@@ -379,7 +379,7 @@ TEST(OnlineListFigure, IsDrawnOverTheDownloadingRowUntilItCompletes) {
     d.http_event(http.gets[1].id, 1, 10, 9);
     d.frames(1);
     EXPECT_EQ(d.texts("42").size(), 1u);
-    d.write_downloaded(4);  // as the two transfers leave the files
+    d.write_downloaded(4, playable_audio());  // as the two transfers leave the files
     d.http_event(http.gets[0].id, 0, 1000, 1000);
     d.http_event(http.gets[1].id, 0, 10, 10);
     d.frames(1);
@@ -418,7 +418,7 @@ TEST(OnlineListHttp, OtherRequestsAndOtherStatusesChangeNothing) {
 TEST(OnlineListHttp, DownloadedOnlyOnceBothFilesAreWhole) {
     for (bool audio_first : {true, false}) {
         Downloading t;
-        t.d.write_downloaded(4);  // as the two transfers leave the files
+        t.d.write_downloaded(4, playable_audio());  // as the two transfers leave the files
         t.d.http_event(audio_first ? t.audio() : t.table(), 0);
         t.d.frames(2);
         EXPECT_EQ(t.d.state(4), RowState::Downloading);
@@ -457,6 +457,7 @@ TEST_P(OnlineListDownloadEnd, WithoutAWholePairIsAFailedDownload) {
     EXPECT_EQ(t.d.count_notice("obj_show_gagal"), 1);
     EXPECT_EQ(t.d.count_notice("obj_show_message"), 0);
     EXPECT_FALSE(std::filesystem::exists(t.d.file(audio_file(4))));
+    EXPECT_FALSE(std::filesystem::exists(t.d.file(table_file(4))));
     EXPECT_TRUE(t.d.texts("100").empty());
     // The next entry into the menu agrees.
     t.d.reenter();

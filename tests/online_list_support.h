@@ -20,7 +20,12 @@
 #include "platform/http_curl.h"
 #include "platform/storage.h"
 #include "loopback_server.h"
+#include "ogg_writer.h"
 #include "shell_support.h"
+
+#include <sstream>
+
+#include <unistd.h>
 
 namespace online_test {
 
@@ -49,6 +54,20 @@ public:
     bool network_connected(std::string_view) const override { return up; }
     void set_network_override(std::optional<bool> v) override { up = v.value_or(true); }
 };
+
+// A short tone as OGG Vorbis: audio that plays, for a download's end.
+inline const std::string& playable_audio() {
+    static const std::string body = [] {
+        auto tmp = std::filesystem::temp_directory_path() / ("lirik-playable-" + std::to_string(::getpid()) + ".ogg");
+        lirik::testing::write_tone(tmp, 22050, 1, 0.5);
+        std::ifstream in(tmp, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        std::filesystem::remove(tmp);
+        return s.str();
+    }();
+    return body;
+}
 
 struct Entry {
     std::string title, link, algo;

@@ -206,6 +206,7 @@ public:
         --live;
         a_->destroy_stream(s);
     }
+    bool opens_as_ogg(const std::filesystem::path& f) override { return a_->opens_as_ogg(f); }
     double play(int s, double p, bool l) override { return a_->play(s, p, l); }
     double position(double h) const override { return a_->position(h); }
     void set_asset_position(int s, double t) override { a_->set_asset_position(s, t); }

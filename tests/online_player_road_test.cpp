@@ -235,6 +235,9 @@ struct Broken {
     int song;
     long leaves_at;  // song-room frame at whose end the app goes to the menu
     RowState after;
+    // Audio that stands in for the downloaded file on the way into the song
+    // room (none: kept): audio that does not play is no download at all.
+    std::string audio_then = {};
 };
 void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
@@ -251,6 +254,7 @@ TEST_P(OnlineSongBroken, LosesItsAudioAndTheRowOffersItAgain) {
     // and a video slot's unlock record lost meanwhile locks its row again.
     d.play(c.song, [&] {
         if (c.mark_lost) d.write_file(timing, table(false));
+        if (!c.audio_then.empty()) d.write_file(audio, c.audio_then);
         if (video_slot_of(c.song)) std::filesystem::remove(d.file("bukavideo.ini"));
     });
     ASSERT_TRUE(d.until_room("room_menu", 100));
@@ -273,11 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
     OnlinePlayerDataCheck, OnlineSongBroken,
     ::testing::Values(
         Broken{"TableWithoutTheMarkLeavesAtFrame25", {good_audio(), table(true)}, true, 5, 25, RowState::NotDownloaded},
-        Broken{"AudioNotOggLeavesAtFrame15", {kNotOgg, table(true)}, false, 5, 15, RowState::NotDownloaded},
-        Broken{"AudioTruncatedLeavesAtFrame15", {truncated_audio(), table(true)}, false, 5, 15,
-               RowState::NotDownloaded},
-        Broken{"BothLeaveAtFrame15", {kNotOgg, table(true)}, true, 5, 15, RowState::NotDownloaded},
-        Broken{"VideoSlotSongLeavesAtFrame15", {kNotOgg, table(true)}, false, 201, 15, RowState::Locked}),
+        Broken{"AudioNotOggLeavesAtFrame15", {}, false, 5, 15, RowState::NotDownloaded, kNotOgg},
+        Broken{"AudioTruncatedLeavesAtFrame15", {}, false, 5, 15, RowState::NotDownloaded, truncated_audio()},
+        Broken{"BothLeaveAtFrame15", {}, true, 5, 15, RowState::NotDownloaded, kNotOgg},
+        Broken{"VideoSlotSongLeavesAtFrame15", {}, false, 201, 15, RowState::Locked, kNotOgg}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OnlineSongBrokenTable, PlaysOnUntilTheMenuAtFrame25) {
@@ -400,6 +403,47 @@ TEST(OnlineDataCheck, ANewTapAfterTheCheckDownloadsBothFilesAgain) {
     EXPECT_EQ(d.http->gets[0].file, "song5.ogg");
     EXPECT_EQ(d.http->gets[1].file, "algoritma5.ini");
 }
+
+// The completeness mark counts alike where a song counts as downloaded (the
+// rows at the menu's entry) and in the song room's check: 500, within the
+// tolerance that every comparison of values allows.
+struct MarkCase {
+    const char* name;
+    const char* mark;  // the 100th key's text
+    bool whole;
+};
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+class OnlineCompleteMark : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(OnlineCompleteMark, CountsAlikeInTheListAndInTheSongRoom) {
+    const MarkCase& c = GetParam();
+    const std::string marked = table(false) + "global.algoritma100=\"" + c.mark + "\"\n";
+    {
+        SCOPED_TRACE("the list");
+        Road d;
+        d.write_file("song5.ogg", good_audio());
+        d.write_file("algoritma5.ini", marked);
+        d.reenter();
+        d.show(5);
+        EXPECT_EQ(d.state(5), c.whole ? RowState::Downloaded : RowState::NotDownloaded);
+    }
+    SCOPED_TRACE("the song room");
+    Planted d;
+    d.plant(5, good_audio(), table(true));
+    d.play(5, [&] { d.write_file("algoritma5.ini", marked); });
+    d.frames(15 + 10 + 5);  // past the check and the menu it may call ten frames later
+    EXPECT_EQ(d.game.room_name(), c.whole ? "room3" : "room_menu");
+    EXPECT_EQ(d.game.storage().exists("song5.ogg"), c.whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlinePlayerDataCheck, OnlineCompleteMark,
+                         ::testing::Values(MarkCase{"Exactly500", "500", true},
+                                           MarkCase{"AMillionthAbove", "500.000001", true},
+                                           MarkCase{"AMillionthBelow", "499.999999", true},
+                                           MarkCase{"ATenthAbove", "500.1", false},
+                                           MarkCase{"ATenthBelow", "499.9", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The shot of an online song mid-song: the first released song of the
 // sample catalogue, downloaded and played. Written to $LIRIK_SHOT_DIR when

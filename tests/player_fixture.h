@@ -50,6 +50,7 @@ public:
     int asset_count() const override { return static_cast<int>(names.size()); }
     int create_stream(std::filesystem::path) override { return add_asset("stream", {}); }
     void destroy_stream(int) override {}
+    bool opens_as_ogg(const std::filesystem::path&) override { return true; }  // every sound plays here
     double play(int sound, double priority, bool loop) override {
         double h = next++;
         voices_.push_back({h, sound, priority, loop});

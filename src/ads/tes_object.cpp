@@ -66,7 +66,7 @@ void TesObject::video_watched() {
     for_each_active_row(g, [&](ObjPlayV2& row) {
         // A row matches at most one slot.
         if (auto k = row.slot(); k && g.global().get(shared::berhasilvideo_n, *k) == Value(1)) {
-            row.set_state(online_list::RowState::NotDownloaded);
+            row.unlock();
             write_unlock(g, *k);
         }
         row.alarm[ObjPlayV2::kMarksTimer] = kClearMarksFrames;

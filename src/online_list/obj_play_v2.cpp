@@ -54,10 +54,17 @@ void ObjPlayV2::on_create() {
 void ObjPlayV2::lock_test(int n) {
     // Only a row still waiting to be downloaded turns locked: one whose
     // download started keeps downloading.
+    // Nor one that a watched video unlocked: its record was written then,
+    // but the shared value only catches up at the reader's next pass.
     auto k = slot();
-    if (!k || state() != RowState::NotDownloaded) return;
+    if (!k || unlocked || state() != RowState::NotDownloaded) return;
     if (!song_downloaded(game().storage(), n) && equals(global().get(shared::bukavideo_n(*k)), 0))
         set_state(RowState::Locked);
+}
+
+void ObjPlayV2::unlock() {
+    set_state(RowState::NotDownloaded);
+    unlocked = true;
 }
 
 void ObjPlayV2::on_alarm(int n) {
@@ -164,9 +171,11 @@ void ObjPlayV2::on_http(const AsyncEvent& event) {
 }
 
 void ObjPlayV2::finish(int n) {
-    // Downloaded only as the rows at the menu's start would see it: both
-    // files there and the table whole.
-    if (!failed && song_downloaded(game().storage(), n))
+    // Downloaded only as the rows at the menu's start would see it, both
+    // files there and the table whole, and with audio that plays: an error
+    // page or any other body that came as the audio is no song.
+    Storage& storage = game().storage();
+    if (!failed && song_downloaded(storage, n) && game().audio().opens_as_ogg(storage.path_of(audio_file(n))))
         complete();
     else
         fail(n);
@@ -183,7 +192,10 @@ void ObjPlayV2::complete() {
 }
 
 void ObjPlayV2::fail(int n) {
+    // Both files: a table without its audio is no downloaded song, and
+    // nothing else would ever remove it.
     game().storage().remove(audio_file(n));
+    game().storage().remove(table_file(n));
     set_state(RowState::NotDownloaded);
     size = 0;
     progress = 0;

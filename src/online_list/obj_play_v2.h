@@ -25,12 +25,15 @@ public:
     double size = 0;         // bytes of the audio file, as last reported
     double progress = 0;     // bytes received so far, as last reported
     int kenabgbawah = 0;     // 1 while the button, 10 units higher, overlaps the bottom bar
+    bool unlocked = false;   // a watched video unlocked this row: the lock test leaves it
 
     RowState state() const { return static_cast<RowState>(static_cast<int>(image_index)); }
     void set_state(RowState s) { image_index = static_cast<int>(s); }
     // The song of this row (none for a button at no row position) and its video slot.
     std::optional<int> song() const;
     std::optional<int> slot() const;
+    // A watched video's unlock: not downloaded, for good on this visit.
+    void unlock();
 
     void on_create() override;
     void on_alarm(int n) override;

@@ -47,7 +47,7 @@ void ObjPeriksaData::on_alarm(int n) {
 void ObjPeriksaData::check() {
     SharedState& g = global();
     // The table test leaves the audio playing; the menu's set-up stops it.
-    const bool whole = g.get(shared::algoritma_n, shared::kTimeMarks) == Value(shared::kCompleteMark);
+    const bool whole = shared::is_complete_mark(g.get(shared::algoritma_n, shared::kTimeMarks).real());
     if (g.get(shared::versi3).is_true() && !whole) {
         delete_chosen_audio(game());
         alarm[kMenu] = kMenuDelay;

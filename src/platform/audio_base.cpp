@@ -16,13 +16,17 @@ bool all_streams_playable(OggVorbis_File& vf) {
     return true;
 }
 
+std::optional<double> playable_length(OggVorbis_File& vf) {
+    const double t = ov_time_total(&vf, -1);
+    if (!ov_info(&vf, -1) || t < 0 || !all_streams_playable(vf)) return std::nullopt;
+    return t;
+}
+
 std::optional<double> ogg_length(const std::filesystem::path& file) {
     OggVorbis_File vf;
     if (ov_fopen(file.c_str(), &vf) != 0) return std::nullopt;
-    double t = ov_time_total(&vf, -1);
-    if (t >= 0 && !all_streams_playable(vf)) t = -1;
+    std::optional<double> t = playable_length(vf);
     ov_clear(&vf);
-    if (t < 0) return std::nullopt;
     return t;
 }
 

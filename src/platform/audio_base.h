@@ -26,6 +26,11 @@ inline bool playable_format(int channels, long rate) {
 // Whether every stream chained in an opened OGG file is of a playable format.
 bool all_streams_playable(OggVorbis_File& vf);
 
+// Seconds of audio in an opened OGG file; none when its length is unknown
+// or a stream in it is not of a playable format. Every voice opens its
+// file by this test, so what passes it is what plays.
+std::optional<double> playable_length(OggVorbis_File& vf);
+
 // Seconds of audio in an OGG file; none when it is missing, no valid OGG,
 // or a stream in it is not of a playable format.
 std::optional<double> ogg_length(const std::filesystem::path& file);
@@ -43,6 +48,7 @@ public:
     int create_stream(std::filesystem::path file) override;
     void destroy_stream(int sound) override;
     void set_asset_position(int sound, double seconds) override;
+    bool opens_as_ogg(const std::filesystem::path& file) override { return ogg_length(file).has_value(); }
 
 protected:
     struct Sound {

@@ -28,6 +28,9 @@ public:
     // Creating a stream neither opens nor decodes the file; playing does.
     virtual int create_stream(std::filesystem::path file) = 0;
     virtual void destroy_stream(int sound) = 0;
+    // Whether a stream of this file would play: it opens as OGG Vorbis of a
+    // playable format. The same test every play makes of its file.
+    virtual bool opens_as_ogg(const std::filesystem::path& file) = 0;
 
     virtual double play(int sound, double priority, bool loop) = 0;
     // Seconds heard of the voice; 0 for a handle that names no started sound.

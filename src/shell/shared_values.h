@@ -32,6 +32,8 @@ inline constexpr std::string_view tesjaringan = "tesjaringan";  // first incomin
 inline constexpr int kTimeMarks = 100, kVideoSlots = 20;
 inline constexpr SharedFamily algoritma_n{"algoritma"};  // time mark n, seconds of the song clock; 100 also the completeness mark
 inline constexpr double kCompleteMark = 500;  // the 100th mark of a whole timing table
+// A 100th mark that makes the table whole: the mark, within the tolerance of every comparison of values.
+inline bool is_complete_mark(double hundredth) { return real_eq(hundredth, kCompleteMark); }
 inline constexpr SharedFamily bukavideo_n{"bukavideo"};  // video slot n unlocked when not 0
 inline constexpr SharedFamily berhasilvideo_n{"berhasilvideo"};  // 1 after a tap on slot n's locked row, until cleared
 

@@ -375,10 +375,10 @@ void AudioMixer::decoder_main() {
 bool AudioMixer::open_voice(Voice& v) {
     if (ov_fopen(v.file.c_str(), &v.vf) != 0) return false;
     v.vf_open = true;
-    vorbis_info* info = ov_info(&v.vf, -1);
-    const double length = ov_time_total(&v.vf, -1);
-    if (!info || length < 0 || !all_streams_playable(v.vf)) return false;
-    v.rs.set_rate(info->rate);
+    const std::optional<double> playable = playable_length(v.vf);
+    if (!playable) return false;
+    const double length = *playable;
+    v.rs.set_rate(ov_info(&v.vf, -1)->rate);
     v.length = length;
     if (v.start > 0) {
         v.start = std::min(v.start, length);
