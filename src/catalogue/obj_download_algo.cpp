@@ -55,6 +55,7 @@ std::string shown_text(std::string_view text) {
 std::string holds_nothing(Storage& storage, std::string_view file, const Ini& ini) {
     if (!ini.refusal().empty()) return "holds " + ini.refusal();
     std::ifstream in(storage.path_of(file), std::ios::binary);
+    if (!in) return "cannot be read";
     std::string head(4096, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(in.gcount()));
