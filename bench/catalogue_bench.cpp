@@ -29,11 +29,15 @@ enum class Extra {
     large_info,      // an info file of 20 MB
 };
 
-// An INI text of section "global" whose keys fill about `bytes`.
+// An INI text of section "global": 300 titles, the last 299 long enough
+// to fill about `bytes` (a file of far more keys than ours is refused
+// before any title is read).
 std::string titles_of_another_catalogue(size_t bytes) {
     std::string s = "[global]\n";
-    for (int n = 1; n <= 300 || s.size() < bytes; ++n)
-        s += "global.judul" + std::to_string(n) + "=\"Band Lain - Lagu " + std::to_string(n) + "\"\n";
+    const std::string padding(bytes / 299, 'a');
+    for (int n = 1; n <= 300; ++n)
+        s += "global.judul" + std::to_string(n) + "=\"Band Lain - Lagu " + std::to_string(n) + (n > 1 ? padding : "") +
+             "\"\n";
     return s;
 }
 

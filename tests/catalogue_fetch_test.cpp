@@ -1,8 +1,11 @@
 // The catalogue fetcher on the road: a real loopback server started by the
 // test, the real HTTP service, frame by frame.
+#include "app/app.h"
 #include "catalogue/obj_download_algo.h"
 #include "catalogue/obj_read.h"
 #include "catalogue_support.h"
+#include "platform/draw_list.h"
+#include "shell/room_names.h"
 #include "shell/shared_values.h"
 
 using namespace catalogue_test;
@@ -64,7 +67,7 @@ TEST_F(CatalogueFetch, NetworkUpAtStartRequestsInTheCreateEventAndTheFirstStepOn
     for (const std::string& l : g.log)
         if (size_t at = l.find(" -> "); l.find(" http get ") != std::string::npos) files.push_back(l.substr(at + 4));
     const std::vector<std::string> once{"global judul99.ini", "global link algoritma99.ini", "global link99.ini",
-                                        "global text99.ini", "info.ini"};
+                                        "global text99.ini", "info99.ini"};
     ASSERT_EQ(files.size(), 10u);
     EXPECT_EQ(std::vector<std::string>(files.begin(), files.begin() + 5), once);
     EXPECT_EQ(std::vector<std::string>(files.begin() + 5, files.end()), once);
@@ -386,6 +389,107 @@ TEST(CatalogueSwap, ARefusedIncomingTitleFileIsReadOnceWhileItIsUnchanged) {
     watch.take();
     EXPECT_EQ(opens_in_frames(30), 1);
     EXPECT_EQ(g.global().get(shared::tesjaringan), Value("Band Baru - Lagu Yang Baru"));
+}
+
+} // namespace
+
+namespace {
+
+const std::string kHtmlPage =
+    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Dropbox - Error</title></head>\n"
+    "<body>Error (429)</body></html>\n";
+
+// Whoever runs the catalogue learns why a fetched file was not taken: one
+// line for each file that arrives and is refused, naming it and why, on
+// the desktop's stderr like every failure; the live catalogue stays.
+TEST_F(CatalogueFetch, EachRefusedIncomingFileIsLoggedOnceWithItsNameAndReason) {
+    std::string blob = "\x1f\x8b\x08";
+    for (int i = 0; i < 3000; ++i) blob += static_cast<char>(1 + (i * 37 + 11) % 255);
+    std::string tiny_keys = ini_text({{"global.judul1", kCheckTitle}});
+    for (int i = 0; i < 4096; ++i) tiny_keys += "k" + std::to_string(i) + "=1\n";
+    struct Case {
+        const char* name;
+        const char* remote;  // the file served with this body
+        std::string body;
+        std::string line;  // the start of its one log line
+    } cases[] = {
+        {"title file: an HTML page", "global judul.ini", kHtmlPage, "global judul99.ini: is an HTML page"},
+        {"title file: empty", "global judul.ini", "", "global judul99.ini: is empty"},
+        {"title file: a blob", "global judul.ini", blob, "global judul99.ini: holds no key in section \"global\""},
+        {"title file: NUL bytes", "global judul.ini", std::string(2048, '\0'), "global judul99.ini: holds NUL bytes"},
+        {"title file: another title 1", "global judul.ini", ini_text({{"global.judul1", "Band Lain - Lagu\x1b[2J"}}),
+         "global judul99.ini: title 1 is \"Band Lain - Lagu\\x1b[2J\", not the check title \"" + kCheckTitle + "\""},
+        {"title file: no title 1", "global judul.ini", ini_text({{"global.judul2", "Kecil - Dua"}}),
+         "global judul99.ini: has no title 1"},
+        {"title file: 4,097 keys", "global judul.ini", tiny_keys, "global judul99.ini: holds more than 4096 keys"},
+        {"lyric file: an HTML page", "global text.ini", kHtmlPage, "global text99.ini: is an HTML page"},
+        {"audio-link file: empty", "global link.ini", "", "global link99.ini: is empty"},
+        {"timing-link file: NUL bytes", "global link algoritma.ini", std::string(100, '\0'),
+         "global link algoritma99.ini: holds NUL bytes"},
+    };
+    EXPECT_TRUE(Game::is_failure("catalogue refused"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer s{{}};
+        CatalogueGame game(&s);
+        serve_small(s, kCheckTitle);
+        s.set_route(url_path(c.remote), Route{200, c.body});
+        put_live(game);
+        game.start(fetch_room());
+        game.game->http().set_network_override(true);  // one set of files
+        ASSERT_TRUE(game.until([&] { return game.finished() >= 5; }));
+        game.frames(45);
+        auto refusals = [&] {
+            std::vector<std::string> lines;
+            for (const std::string& l : game.log)
+                if (size_t at = l.find(" catalogue refused "); at != std::string::npos) lines.push_back(l.substr(at + 19));
+            return lines;
+        };
+        std::vector<std::string> lines = refusals();
+        ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(game.log);
+        EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
+        expect_live_untouched(game);
+        for (const char* f : kIncoming) EXPECT_TRUE(game.exists(f)) << f;
+
+        // The same file once more, as the next fetch would bring it: one line more.
+        const fs::path incoming = game.file(lines[0].substr(0, lines[0].find(':')));
+        fs::remove(incoming);
+        write_file(incoming, c.body);
+        game.frames(30);
+        EXPECT_EQ(refusals().size(), 2u);
+        expect_live_untouched(game);
+    }
+}
+
+// An error page in place of the info file would blank the waiting screen's
+// info text: it is refused as a companion is, and the live one stays.
+TEST(CatalogueInfo, AnHtmlPageAsInfoLeavesTheLiveInfoAndTheWaitingScreensText) {
+    LoopbackServer server{{}};
+    serve_sample(server);
+    server.set_route(url_path("info.ini"), Route{200, kHtmlPage});
+    CatalogueGame g(&server);
+    const std::string live = ini_text({{"global.info", "Info lama#Baris kedua"}});
+    write_file(g.file("info.ini"), live);
+    app::add_rooms(*g.game);
+    g.game->start();
+    ASSERT_TRUE(g.until([&] { return g.game->room_name() == rooms::kMenu; }));
+    g.game->http().set_network_override(true);  // one set of files, from the menu's first step
+    ASSERT_TRUE(g.until([&] { return g.finished() >= 5; }));
+    g.frames(45);
+    // The rest of the catalogue came in.
+    EXPECT_EQ(g.global().get(shared::judul_n(1)), Value(kCheckTitle));
+    EXPECT_EQ(read_file(g.file("info.ini")), live);
+    EXPECT_EQ(g.global().get(shared::info), Value("Info lama#Baris kedua"));
+    EXPECT_EQ(g.count_prefix("catalogue refused info99.ini: is an HTML page"), 1) << ::testing::PrintToString(g.log);
+
+    g.game->goto_room(rooms::kLoadAds);
+    g.frames(2);
+    std::vector<std::string> texts;
+    for (const DrawItem& it : g.game->draw_list().items)
+        if (it.kind == DrawItem::Kind::Text) texts.push_back(it.text);
+    EXPECT_EQ(g.game->room_name(), rooms::kLoadAds);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Info lama"), texts.end()) << ::testing::PrintToString(texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Baris kedua"), texts.end()) << ::testing::PrintToString(texts);
 }
 
 } // namespace

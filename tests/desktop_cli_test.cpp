@@ -158,7 +158,7 @@ TEST_F(DesktopCommandLine, ATransferThatFailedIsPrintedInOneLineAndNothingRoutin
         ss << in.rdbuf();
         return ss.str();
     };
-    const std::string line = "lirik: http failed info.ini (" + info + "): ";
+    const std::string line = "lirik: http failed info99.ini (" + info + "): ";
     // The transfer's failure takes real time: waited for, 30 s at most.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (text().find(line) == std::string::npos && std::chrono::steady_clock::now() < deadline)

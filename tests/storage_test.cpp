@@ -447,6 +447,78 @@ TEST_F(StorageTest, IniNotReadWholeIsNeverStored) {
     EXPECT_EQ(Ini(s, "big.ini").read_string("global", "k2", ""), "x");
 }
 
+// The system's files hold a few hundred keys at most (301 in a title file
+// with its check title, 100 in a timing table, 20 in the unlock record).
+// A file of far more is refused whole: logged once, read as empty, never
+// stored, and the storage keeps nothing of its parse.
+TEST_F(StorageTest, IniOfMoreThan4096KeysIsRefusedReadsAsEmptyAndIsNeverStored) {
+    auto tiny_keys = [](int n, bool own_sections = false) {
+        std::string t = own_sections ? "" : "[global]\n";
+        for (int i = 0; i < n; ++i) t += (own_sections ? "[s" + std::to_string(i) + "]\n" : "") + "k" + std::to_string(i) + "=1\n";
+        return t;
+    };
+    std::string one_key_again = "[global]\n";
+    for (int i = 0; i < 4097; ++i) one_key_again += "k0=1\n";
+    std::string titles = "[global]\n";
+    for (int n = 1; n <= 300; ++n) titles += "global.judul" + std::to_string(n) + "=\"Band - Lagu " + std::to_string(n) + "\"\n";
+    titles += "global.check=\"Lirik Band - Lagu Pertamaku\"\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string section, last_key, last_value;  // the file's last key, and what it reads
+        bool read;
+    } cases[] = {
+        {"4,096 tiny keys", tiny_keys(4096), "global", "k4095", "1", true},
+        {"a title file of 301 keys", titles, "global", "global.check", "Lirik Band - Lagu Pertamaku", true},
+        {"4,097 tiny keys", tiny_keys(4097), "global", "k4096", "default", false},
+        {"4,097 sections of a key each", tiny_keys(4097, true), "s4096", "k4096", "default", false},
+        {"one key 4,097 times", one_key_again, "global", "k0", "default", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Storage s(root / c.name);
+        RecordingSink sink;
+        s.set_sink(&sink);
+        write_file(s.path_of("f.ini"), c.text);
+        std::shared_ptr<const Ini> ini = s.read_ini("f.ini");
+        EXPECT_EQ(ini->read_string(c.section, c.last_key, "default"), c.last_value);
+        EXPECT_EQ(ini->contents().empty(), !c.read);
+        EXPECT_EQ(s.read_ini("f.ini"), ini);  // parsed once while unchanged
+        if (c.read) {
+            EXPECT_TRUE(sink.lines.empty()) << ::testing::PrintToString(sink.lines);
+            continue;
+        }
+        ASSERT_EQ(sink.lines.size(), 1u) << ::testing::PrintToString(sink.lines);
+        EXPECT_TRUE(has_line(sink, "ini refused f.ini: more than 4096 ")) << sink.lines[0];
+        // A write would lose what was not read: the file stays as it is.
+        {
+            Ini w(s, "f.ini");
+            w.write_string("global", "k0", "2");
+            EXPECT_FALSE(w.close());
+        }
+        EXPECT_EQ(read_file(s.path_of("f.ini")), c.text);
+        EXPECT_TRUE(hidden_files(s.folder()).empty());
+    }
+}
+
+// A parse is not kept for a file the storage has removed or renamed away
+// (an incoming file swapped in, or deleted before the next fetch).
+TEST_F(StorageTest, AParseIsLetGoWhenItsFileIsRemovedOrRenamedAway) {
+    Storage s(root);
+    write_file(s.path_of("a.ini"), "[global]\nk=\"1\"\n");
+    write_file(s.path_of("b.ini"), "[global]\nk=\"2\"\n");
+    write_file(s.path_of("c.ini"), "[global]\nk=\"3\"\n");
+    std::weak_ptr<const Ini> a = s.read_ini("a.ini"), b = s.read_ini("b.ini"), c = s.read_ini("c.ini");
+    EXPECT_FALSE(a.expired());  // kept while the file is unchanged
+    EXPECT_TRUE(s.rename("a.ini", "c.ini"));
+    EXPECT_TRUE(a.expired());
+    EXPECT_TRUE(c.expired());
+    EXPECT_TRUE(s.remove("b.ini"));
+    EXPECT_TRUE(b.expired());
+    EXPECT_EQ(s.read_ini("c.ini")->read_string("global", "k", ""), "1");
+    EXPECT_EQ(s.read_ini("a.ini")->read_string("global", "k", "none"), "none");
+}
+
 TEST_F(StorageTest, IniWritesNeverFollowALinkAtATemporaryName) {
     Storage s(root / "store");
     write_file(root / "victim", "untouched");

@@ -1,5 +1,7 @@
 #include "catalogue/obj_download_algo.h"
 
+#include <fstream>
+
 #include "catalogue/catalogue_files.h"
 #include "platform/storage.h"
 #include "shell/shared_values.h"
@@ -20,9 +22,50 @@ constexpr Pair kSwap[] = {
     {"global link99.ini", kLinkFile},
     {"global text99.ini", kTextFile},
 };
+// Taken on its own, once it holds a key: an error page in its place would
+// blank the waiting screens' info text.
+constexpr Pair kInfo = {"info99.ini", kInfoFile};
+constexpr size_t kInfoSlot = std::size(kSwap);
 
 // Read when the incoming title file or its first key is missing.
 constexpr std::string_view kNoTitle = "link";
+
+// A text from the network as a log line shows it: cut short, control bytes escaped.
+std::string shown_text(std::string_view text) {
+    constexpr size_t kShown = 60;  // characters
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    size_t shown = 0;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool continues = (c & 0xC0) == 0x80;  // within a UTF-8 character
+        if (shown == kShown && !continues) {
+            out += "...";
+            break;
+        }
+        shown += !continues;
+        if (c < 0x20 || c == 0x7f) out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        else out += ch;
+    }
+    return out + "\"";
+}
+
+// Why a file that gives the reader nothing of section "global" does so,
+// as far as its first bytes tell.
+std::string holds_nothing(Storage& storage, std::string_view file, const Ini& ini) {
+    if (!ini.refusal().empty()) return "holds " + ini.refusal();
+    std::ifstream in(storage.path_of(file), std::ios::binary);
+    if (!in) return "cannot be read";
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    if (head.empty()) return "is empty";
+    size_t text = head.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    text = head.find_first_not_of(" \t\r\n", text);
+    if (text != std::string::npos && head[text] == '<') return "is an HTML page, not INI text";
+    if (head.find('\0') != std::string::npos) return "holds NUL bytes, not INI text";
+    return "holds no key in section \"global\"";
+}
 
 } // namespace
 
@@ -52,34 +95,69 @@ void ObjDownloadAlgo::request_catalogue() {
     // title file) would be swapped in beside this visit's: only what this
     // visit's requests bring counts. Not at the repeat request, whose
     // first set may already lie there.
-    if (!cleared_)
+    if (!cleared_) {
         for (const Pair& p : kSwap) game().storage().remove(p.incoming);
+        game().storage().remove(kInfo.incoming);
+    }
     cleared_ = true;
     Http& http = game().http();
     http.get_file(file_judul, kSwap[0].incoming, HttpKind::Ini);
     http.get_file(file_algoritma, kSwap[1].incoming, HttpKind::Ini);
     http.get_file(file_link, kSwap[2].incoming, HttpKind::Ini);
     http.get_file(file_text, kSwap[3].incoming, HttpKind::Ini);
-    // Not validated: live as soon as it arrives.
-    http.get_file(file_info, kInfoFile, HttpKind::Ini);
+    http.get_file(file_info, kInfo.incoming, HttpKind::Ini);
+}
+
+bool ObjDownloadAlgo::first_refusal(size_t slot, const std::shared_ptr<const Ini>& parse) {
+    static_assert(std::tuple_size_v<decltype(refused_)> == kInfoSlot + 1);
+    if (refused_[slot].lock() == parse) return false;
+    refused_[slot] = parse;
+    return true;
 }
 
 void ObjDownloadAlgo::on_step() {
     Storage& storage = game().storage();
+    const std::string title_key = key_of(shared::judul_n, 1);
     // Parsed again only when it changed: a large refused file lying there
     // costs its parse once, not every frame.
-    global().set(shared::tesjaringan,
-                 storage.read_ini(kSwap[0].incoming)->read_string(kSection, key_of(shared::judul_n, 1), kNoTitle));
+    const std::shared_ptr<const Ini> titles = storage.read_ini_if_present(kSwap[0].incoming);
+    global().set(shared::tesjaringan, titles ? titles->read_string(kSection, title_key, kNoTitle) : std::string(kNoTitle));
     const Value& title = global().get(shared::tesjaringan);
+    const std::string& check = game().settings().check_title;
+    auto log_refusal = [&](std::string_view file, const std::string& why) {
+        game().log("catalogue refused", std::string(file) + ": " + why);
+    };
     // Exact, case included: only a genuine catalogue carries the check title.
-    bool genuine = title.is_text() && title.text() == game().settings().check_title;
-    // A companion that holds no catalogue text (an error page, say) would
-    // replace every value with its default: it holds the swap as a missing one does.
-    auto holds_catalogue = [&](const Pair& p) { return storage.read_ini(p.incoming)->has_keys(kSection); };
-    if (genuine && holds_catalogue(kSwap[1]) && holds_catalogue(kSwap[2]) && holds_catalogue(kSwap[3])) {
+    if (title.is_text() && title.text() == check) {
+        bool held = false;
+        for (size_t i = 1; i < std::size(kSwap); ++i) {
+            std::shared_ptr<const Ini> ini = storage.read_ini_if_present(kSwap[i].incoming);
+            // A companion that holds no catalogue text (an error page, say)
+            // would replace every value with its default: it holds the swap
+            // as a missing one, still on its way, does.
+            if (ini && ini->has_keys(kSection)) continue;
+            held = true;
+            if (ini && first_refusal(i, ini))
+                log_refusal(kSwap[i].incoming,
+                            holds_nothing(storage, kSwap[i].incoming, *ini) + "; the swap waits for another");
+        }
         // One rename each, over the live file: it is never missing, for a
         // moment or after a kill, and a failed rename leaves it as it was.
-        for (const Pair& p : kSwap) storage.rename(p.incoming, p.live);
+        if (!held)
+            for (const Pair& p : kSwap) storage.rename(p.incoming, p.live);
+    } else if (titles && first_refusal(0, titles)) {
+        log_refusal(kSwap[0].incoming,
+                    !titles->has_keys(kSection)          ? holds_nothing(storage, kSwap[0].incoming, *titles)
+                    : !titles->has(kSection, title_key) ? "has no title 1 (key " + title_key + ")"
+                                                        : "title 1 is " + shown_text(title.to_string()) +
+                                                              ", not the check title " + shown_text(check));
+    }
+    if (std::shared_ptr<const Ini> info = storage.read_ini_if_present(kInfo.incoming)) {
+        if (info->has_keys(kSection))
+            storage.rename(kInfo.incoming, kInfo.live);
+        else if (first_refusal(kInfoSlot, info))
+            log_refusal(kInfo.incoming, holds_nothing(storage, kInfo.incoming, *info) + "; the live " +
+                                            std::string(kInfo.live) + " stays");
     }
     if (catalogue_reachable() && bisadownload == 0) {
         request_catalogue();

@@ -102,7 +102,9 @@ bool Storage::exists(std::string_view name) const {
 bool Storage::remove(std::string_view name) {
     fs::path p = path_of(name);
     std::error_code ec;
-    return !p.empty() && fs::remove(p, ec);
+    bool removed = !p.empty() && fs::remove(p, ec);
+    if (removed) read_.erase(std::string(name));  // its parse is kept no longer
+    return removed;
 }
 
 bool Storage::rename(std::string_view from, std::string_view to) {
@@ -111,6 +113,12 @@ bool Storage::rename(std::string_view from, std::string_view to) {
     std::error_code ec;
     fs::rename(a, b, ec);
     if (ec && sink_) sink_->log("storage failed", one_line(from) + " -> " + one_line(to) + ": " + ec.message());
+    if (!ec) {
+        // Neither name holds what was parsed under it: drop both parses now
+        // rather than keep them until the name is read again.
+        read_.erase(std::string(from));
+        read_.erase(std::string(to));
+    }
     return !ec;
 }
 
@@ -130,7 +138,19 @@ FileStamp Storage::stamp(std::string_view name) const {
 std::shared_ptr<const Ini> Storage::read_ini(std::string_view name) {
     if (!valid_name(name)) return std::make_shared<const Ini>(*this, name);
     // Stamped before reading: a change while it is read shows at the next call.
+    return read_ini(name, stamp(name));
+}
+
+std::shared_ptr<const Ini> Storage::read_ini_if_present(std::string_view name) {
     FileStamp now = stamp(name);
+    if (!now.exists) {
+        read_.erase(std::string(name));
+        return nullptr;
+    }
+    return read_ini(name, now);
+}
+
+std::shared_ptr<const Ini> Storage::read_ini(std::string_view name, const FileStamp& now) {
     auto [it, fresh] = read_.try_emplace(std::string(name));
     if (fresh || it->second.stamp != now) it->second = {now, std::make_shared<const Ini>(*this, name)};
     return it->second.ini;
@@ -229,12 +249,23 @@ void Ini::load() {
     whole_ = !std::ferror(f) && text.size() <= kMaxRead;
     std::fclose(f);
     if (text.size() > kMaxRead) text.resize(kMaxRead);
-    parse(text);
+    if (!parse(text)) {
+        whole_ = false;
+        log("ini refused", file_.filename().string() + ": " + refusal_ + ", far more than any file of ours; read as empty");
+    }
 }
 
-void Ini::parse(std::string_view text) {
+bool Ini::parse(std::string_view text) {
     Section* cur = nullptr;
     bool lost = false;  // under a header that could not be understood: keys read their defaults
+    size_t keys = 0, headers = 0;
+    auto refuse = [&](std::string_view what) {
+        refusal_ = "more than " + std::to_string(kMaxKeys) + " " + std::string(what);
+        // Nothing of it is kept, capacity included.
+        std::vector<Section>().swap(sections_);
+        std::unordered_map<std::string, size_t>().swap(section_index_);
+        return false;
+    };
     while (!text.empty()) {
         size_t nl = text.find_first_of("\r\n");
         std::string_view line = trim(text.substr(0, nl));
@@ -243,6 +274,7 @@ void Ini::parse(std::string_view text) {
         while (line.substr(0, kBom.size()) == kBom) line = trim(line.substr(kBom.size()));
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
+            if (++headers > kMaxKeys) return refuse("sections");
             size_t close = line.find(']');
             lost = close == std::string_view::npos;
             if (!lost) cur = &section_for_write(trim(line.substr(1, close - 1)));
@@ -252,11 +284,13 @@ void Ini::parse(std::string_view text) {
         if (eq == std::string_view::npos || lost) continue;
         std::string key(trim(line.substr(0, eq)));
         if (key.empty()) continue;
+        if (++keys > kMaxKeys) return refuse("keys");
         if (!cur) cur = &section_for_write("");
         if (cur->index.count(key)) continue;
         cur->index.emplace(key, cur->keys.size());
         cur->keys.emplace_back(std::move(key), std::string(unquote(trim(line.substr(eq + 1)))));
     }
+    return true;
 }
 
 std::string Ini::section_problem(std::string_view name) {
@@ -384,7 +418,8 @@ bool Ini::close() {
     }
     std::string name = file_.filename().string();
     if (!whole_) {
-        log("ini refused", name + ": the file was not read whole, so storing it would lose the rest");
+        log("ini refused", name + ": " + (refusal_.empty() ? "the file was not read whole" : "it holds " + refusal_) +
+                               ", so storing it would lose the rest");
         return false;
     }
     Storage::TempFile tmp = Storage::create_temporary(file_.parent_path(), name, "tmp");

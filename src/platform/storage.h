@@ -77,14 +77,20 @@ public:
 
     // The INI file as it stands, parsed again only when its stamp changed, so
     // a large file costs its parse once rather than at every read. The same
-    // object comes back for as long as the file is unchanged. Frame thread only.
+    // object comes back for as long as the file is unchanged. A parse is let
+    // go when its file is removed or renamed through the storage, and holds
+    // nothing when the file was refused. Frame thread only.
     std::shared_ptr<const Ini> read_ini(std::string_view name);
+    // The same for a file that may not be there: null when it is missing
+    // (for the price of one look at the folder, as read_ini).
+    std::shared_ptr<const Ini> read_ini_if_present(std::string_view name);
 
 private:
     struct ReadIni {
         FileStamp stamp;
         std::shared_ptr<const Ini> ini;
     };
+    std::shared_ptr<const Ini> read_ini(std::string_view name, const FileStamp& now);
     std::filesystem::path folder_;
     bool ready_ = false;
     EventSink* sink_ = nullptr;
@@ -130,6 +136,17 @@ public:
     // Bytes beyond this are not read (the file still opens, with what came
     // before, but is never stored).
     static constexpr size_t kMaxRead = 64u << 20;
+    // The most keys a file may hold, and sections too. The system's own
+    // files hold a few hundred at most: one per catalogue song and the check
+    // title, 100 in a timing table, 20 in the unlock record. A file with
+    // more is refused (logged; it reads as empty and is never stored), and
+    // its parse stops there: a few megabytes of tiny keys would otherwise
+    // take hundreds of megabytes and seconds of a frame. A key given twice
+    // counts twice.
+    static constexpr size_t kMaxKeys = 4096;
+    // Why the file reads as empty though it is not (more keys than
+    // kMaxKeys); empty when it was read.
+    const std::string& refusal() const { return refusal_; }
 
     // Each section that holds keys, with its keys in file order.
     using Contents = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
@@ -150,7 +167,8 @@ private:
     };
     Ini() = default;
     void load();
-    void parse(std::string_view text);
+    // False when the file was refused (see kMaxKeys): it then holds nothing.
+    bool parse(std::string_view text);
     void log(std::string_view what, std::string_view details) const;
     const std::string* find(std::string_view section, std::string_view key) const;
     Section& section_for_write(std::string_view name);
@@ -160,6 +178,7 @@ private:
     std::string bad_name_;  // why the storage name was refused
     EventSink* sink_ = nullptr;
     bool whole_ = true;  // the file was read to its end (or is absent)
+    std::string refusal_;
     std::vector<Section> sections_;
     std::unordered_map<std::string, size_t> section_index_;
     bool dirty_ = false;
