@@ -212,7 +212,10 @@ struct Fetcher : Instance {
     void on_create() override { game().http().get_file("link", "song1.ogg", HttpKind::Song); }
 };
 
-TEST(Sim, UntilHttpEndsOnAFailedTransferToo) {
+// Runs `script` in a room of one instance of Kind, with real HTTP into a
+// storage folder of its own; returns what lirik-sim printed.
+template <class Kind>
+std::string run_with_http(const std::string& script) {
     namespace fs = std::filesystem;
     std::string tmpl = (fs::temp_directory_path() / "lirik-sim-http-XXXXXX").string();
     const fs::path dir = mkdtemp(tmpl.data());
@@ -224,15 +227,20 @@ TEST(Sim, UntilHttpEndsOnAFailedTransferToo) {
     };
     auto rooms = [](Game& g) {
         RoomDef r;
-        r.name = "sim_fetch";
-        r.instances = {{&kind_of<Fetcher>(), 0, 0}};
+        r.name = "sim_http";
+        r.instances = {{&kind_of<Kind>(), 0, 0}};
         g.add_room(std::move(r));
     };
-    std::istringstream in("until http song1.ogg seconds 5\n");
+    std::istringstream in(script);
     std::ostringstream out, err;
     EXPECT_EQ(sim::run(in, out, err, {}, services, rooms), 0) << err.str();
-    EXPECT_NE(out.str().find("http failed song1.ogg (link): "), std::string::npos) << out.str();
     fs::remove_all(dir);
+    return out.str();
+}
+
+TEST(Sim, UntilHttpEndsOnAFailedTransferToo) {
+    const std::string o = run_with_http<Fetcher>("until http song1.ogg seconds 5\n");
+    EXPECT_NE(o.find("http failed song1.ogg (link): "), std::string::npos) << o;
 }
 
 // Asks for a placeholder link, which fails at once, and three frames after
@@ -249,35 +257,17 @@ struct Retrier : Instance {
 
 // The second wait is for the retry, not the failure that the first one saw.
 TEST(Sim, UntilHttpWaitsForARetryAfterAFailure) {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "lirik-sim-retry-XXXXXX").string();
-    const fs::path dir = mkdtemp(tmpl.data());
     // Half a second of body, in pieces.
     lirik::testing::LoopbackServer server{{{"/song1.ogg", {200, std::string(2000, 'x'), "", -1, false, 200, 50}}}};
     Retrier::retry_url = server.url("/song1.ogg");
-    auto services = [&](const sim::Options&) {
-        Services s;
-        s.storage = std::make_shared<Storage>(dir);
-        s.http = std::make_unique<HttpCurl>(s.storage);
-        return s;
-    };
-    auto rooms = [](Game& g) {
-        RoomDef r;
-        r.name = "sim_retry";
-        r.instances = {{&kind_of<Retrier>(), 0, 0}};
-        g.add_room(std::move(r));
-    };
-    std::istringstream in("until http song1.ogg seconds 5\nframes 5\nuntil http song1.ogg seconds 5\nstate\n");
-    std::ostringstream out, err;
-    EXPECT_EQ(sim::run(in, out, err, {}, services, rooms), 0) << err.str();
-    const std::string o = out.str();
+    const std::string o =
+        run_with_http<Retrier>("until http song1.ogg seconds 5\nframes 5\nuntil http song1.ogg seconds 5\nstate\n");
     const size_t failed = o.find("http failed song1.ogg"), done = o.find("http done song1.ogg"),
                  state = o.find("state frame=");
     ASSERT_NE(failed, std::string::npos) << o;
     ASSERT_NE(done, std::string::npos) << o;
     EXPECT_LT(failed, done) << o;
     EXPECT_LT(done, state) << o;
-    fs::remove_all(dir);
 }
 
 TEST(Sim, UntilHttpFailsClearlyWhenNoTransferEnds) {
