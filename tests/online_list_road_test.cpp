@@ -196,6 +196,18 @@ std::string blob() {
     return b;
 }
 
+// An OGG Vorbis body cut short within its first page of audio, as a
+// server that closes early without a stated length leaves it: its headers
+// open, but it holds no audio, so its playback never moves.
+std::string cut_in_first_audio_page(const std::string& ogg) {
+    for (size_t at = ogg.find("OggS"); at != std::string::npos; at = ogg.find("OggS", at + 4)) {
+        long long granule = 0;
+        for (int i = 7; i >= 0; --i) granule = granule << 8 | static_cast<unsigned char>(ogg[at + 6 + i]);
+        if (granule > 0) return ogg.substr(0, at + 100);
+    }
+    return {};
+}
+
 class OnlineRoadAudioBody : public ::testing::TestWithParam<AudioBody> {};
 
 TEST_P(OnlineRoadAudioBody, OnlyOggVorbisCountsAsDownloaded) {
@@ -241,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                                             36),
                                 false},
                       AudioBody{"one_letter", std::string(256 * 1024, 'a'), false},
+                      AudioBody{"ogg_without_audio", cut_in_first_audio_page(song_body()), false},
                       AudioBody{"ogg_vorbis", song_body(), true}),
     [](const auto& info) { return std::string(info.param.name); });
 

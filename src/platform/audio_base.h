@@ -35,6 +35,11 @@ std::optional<double> playable_length(OggVorbis_File& vf);
 // or a stream in it is not of a playable format.
 std::optional<double> ogg_length(const std::filesystem::path& file);
 
+// Whether a file of this length plays: some audio past its headers. A file
+// of headers alone (a body cut short in its first audio page) opens, but
+// its playback never moves.
+inline bool plays(const std::optional<double>& length) { return length && *length > 0; }
+
 class AudioBase : public Audio {
 public:
     static constexpr int kFirstStream = 100000;
@@ -48,7 +53,7 @@ public:
     int create_stream(std::filesystem::path file) override;
     void destroy_stream(int sound) override;
     void set_asset_position(int sound, double seconds) override;
-    bool opens_as_ogg(const std::filesystem::path& file) override { return ogg_length(file).has_value(); }
+    bool opens_as_ogg(const std::filesystem::path& file) override { return plays(ogg_length(file)); }
 
 protected:
     struct Sound {

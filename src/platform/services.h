@@ -29,7 +29,8 @@ public:
     virtual int create_stream(std::filesystem::path file) = 0;
     virtual void destroy_stream(int sound) = 0;
     // Whether a stream of this file would play: it opens as OGG Vorbis of a
-    // playable format. The same test every play makes of its file.
+    // playable format, as every play tests its file, and holds some audio,
+    // so that its playback moves.
     virtual bool opens_as_ogg(const std::filesystem::path& file) = 0;
 
     virtual double play(int sound, double priority, bool loop) = 0;

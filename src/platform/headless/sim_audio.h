@@ -15,7 +15,7 @@ class SimAudio final : public AudioBase {
 public:
     static constexpr int kFramesPerSecond = kRoomSpeed;
 
-    bool opens_as_ogg(const std::filesystem::path& file) override { return length_of(file).has_value(); }
+    bool opens_as_ogg(const std::filesystem::path& file) override { return plays(length_of(file)); }
     double play(int sound, double priority, bool loop) override;
     double position(double handle) const override;
     bool is_playing(int sound) const override;
