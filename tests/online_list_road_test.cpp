@@ -196,16 +196,27 @@ std::string blob() {
     return b;
 }
 
-// An OGG Vorbis body cut short within its first page of audio, as a
-// server that closes early without a stated length leaves it: its headers
-// open, but it holds no audio, so its playback never moves.
-std::string cut_in_first_audio_page(const std::string& ogg) {
+// Where the first page of audio of an OGG Vorbis body starts: the first
+// page past the headers, whose granule position is above 0.
+size_t first_audio_page(const std::string& ogg) {
     for (size_t at = ogg.find("OggS"); at != std::string::npos; at = ogg.find("OggS", at + 4)) {
         long long granule = 0;
         for (int i = 7; i >= 0; --i) granule = granule << 8 | static_cast<unsigned char>(ogg[at + 6 + i]);
-        if (granule > 0) return ogg.substr(0, at + 100);
+        if (granule > 0) return at;
     }
-    return {};
+    return std::string::npos;
+}
+
+// An OGG Vorbis body cut short within its first page of audio, as a
+// server that closes early without a stated length leaves it: its headers
+// open, but it holds no audio, so its playback never moves.
+std::string cut_in_first_audio_page(const std::string& ogg) { return ogg.substr(0, first_audio_page(ogg) + 100); }
+
+// Its headers and first page of audio whole, then 8 MiB of bytes that are
+// no OGG: no song, and one whose end the decoder's look for its last page
+// would take long to find, in the frame that ends the download.
+std::string ogg_start_then_one_letter(const std::string& ogg) {
+    return ogg.substr(0, ogg.find("OggS", first_audio_page(ogg) + 4)) + std::string(8 << 20, 'a');
 }
 
 class OnlineRoadAudioBody : public ::testing::TestWithParam<AudioBody> {};
@@ -254,6 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false},
                       AudioBody{"one_letter", std::string(256 * 1024, 'a'), false},
                       AudioBody{"ogg_without_audio", cut_in_first_audio_page(song_body()), false},
+                      AudioBody{"ogg_start_then_8_mib_of_one_letter", ogg_start_then_one_letter(song_body()), false},
                       AudioBody{"ogg_vorbis", song_body(), true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,11 +2,46 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
 namespace lirik {
 
 namespace {
 constexpr size_t kRememberedVoices = 256;
+
+// A file opened to learn its length, read within a budget. The open looks
+// back from the end for the last page, and over a long run of bytes that
+// hold no page it reads the same bytes again for every step back: an OGG
+// start followed by 100 MB of anything else takes half a minute, on the
+// frame thread at a download's end. A whole file needs its headers, a
+// look at its end and a few bisection steps; a short tail of something
+// else costs little more. Reading more than the file and 64 MiB besides
+// (some tens of milliseconds) ends the open.
+constexpr long long kExtraReading = 64ll << 20;  // bytes
+
+struct BudgetedFile {
+    std::FILE* f;
+    long long left;  // bytes still to be read
+};
+
+size_t budgeted_read(void* ptr, size_t size, size_t n, void* source) {
+    auto* b = static_cast<BudgetedFile*>(source);
+    if (b->left <= 0) {
+        errno = EIO;  // a read error to the decoder, which ends the open
+        return 0;
+    }
+    const size_t got = std::fread(ptr, size, n, b->f);
+    b->left -= static_cast<long long>(got * size);
+    return got;
 }
+int budgeted_seek(void* source, ogg_int64_t offset, int whence) {
+    return fseeko(static_cast<BudgetedFile*>(source)->f, static_cast<off_t>(offset), whence);
+}
+long budgeted_tell(void* source) { return static_cast<long>(ftello(static_cast<BudgetedFile*>(source)->f)); }
+
+} // namespace
 
 bool all_streams_playable(OggVorbis_File& vf) {
     for (long link = 0, links = ov_streams(&vf); link < links; ++link) {
@@ -23,10 +58,19 @@ std::optional<double> playable_length(OggVorbis_File& vf) {
 }
 
 std::optional<double> ogg_length(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return std::nullopt;
+    BudgetedFile b{std::fopen(file.c_str(), "rb"), static_cast<long long>(size) + kExtraReading};
+    if (!b.f) return std::nullopt;
     OggVorbis_File vf;
-    if (ov_fopen(file.c_str(), &vf) != 0) return std::nullopt;
-    std::optional<double> t = playable_length(vf);
-    ov_clear(&vf);
+    const ov_callbacks io{budgeted_read, budgeted_seek, nullptr, budgeted_tell};
+    std::optional<double> t;
+    if (ov_open_callbacks(&b, &vf, nullptr, 0, io) == 0) {
+        t = playable_length(vf);
+        ov_clear(&vf);
+    }
+    std::fclose(b.f);
     return t;
 }
 

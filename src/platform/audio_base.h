@@ -32,7 +32,9 @@ bool all_streams_playable(OggVorbis_File& vf);
 std::optional<double> playable_length(OggVorbis_File& vf);
 
 // Seconds of audio in an OGG file; none when it is missing, no valid OGG,
-// or a stream in it is not of a playable format.
+// a stream in it is not of a playable format, or learning its length
+// would read far more than the file (a run of megabytes that are no OGG
+// after its last page).
 std::optional<double> ogg_length(const std::filesystem::path& file);
 
 // Whether a file of this length plays: some audio past its headers. A file
