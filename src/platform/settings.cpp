@@ -73,7 +73,8 @@ Settings Settings::load(const std::filesystem::path& file) {
 std::vector<Settings::UnknownKey> Settings::unknown_keys(const std::filesystem::path& file) {
     std::vector<UnknownKey> out;
     for (const auto& [section, keys] : Ini(file).contents())
-        for (const auto& [name, value] : keys) {
+        for (const auto& entry : keys) {
+            const std::string& name = entry.first;
             const bool known = section == kSection && std::ranges::any_of(kFields, [&](const Field& f) {
                                    return name == f.key;
                                });
