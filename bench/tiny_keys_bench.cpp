@@ -32,17 +32,11 @@
 using namespace lirik;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using lirik::testing::url_path;
 
 namespace {
 
 constexpr int kKeys = 1'200'000;
-
-// A remote file's path as a link carries it: each blank as "%20".
-std::string url_path(std::string_view name) {
-    std::string p = "/";
-    for (char c : name) p += c == ' ' ? std::string("%20") : std::string(1, c);
-    return p;
-}
 
 const std::pair<const char*, const char*> kFiles[] = {
     {"link_judul", "global judul.ini"},

@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 using namespace lirik;
 using lirik::testing::LoopbackServer;
 using lirik::testing::Route;
+using lirik::testing::url_path;
 
 inline fs::path sample_dir() { return fs::path(LIRIK_BIN_DIR) / "catalogue"; }
 
@@ -45,13 +46,6 @@ inline std::string read_file(const fs::path& p) {
 
 inline void write_file(const fs::path& p, std::string_view text) {
     std::ofstream(p, std::ios::binary) << text;
-}
-
-// A remote file's path as a link carries it: each blank as "%20".
-inline std::string url_path(std::string_view name) {
-    std::string p = "/";
-    for (char c : name) p += c == ' ' ? std::string("%20") : std::string(1, c);
-    return p;
 }
 
 // The address the sample's own links start with: the default settings' host.

@@ -466,6 +466,16 @@ protected:
         in.keys = std::move(keys);
         game->run_frame(in);
     }
+    // A watcher of the game's events from frame 2 on, with the screen
+    // covered from then.
+    Watcher* watch_under_a_cover() {
+        auto* w = game->create<Watcher>(0, 200);
+        w->alarm[0] = -1;
+        frames(1);
+        w->seen.clear();
+        ads->covering = true;
+        return w;
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame(false);
     }
@@ -547,11 +557,7 @@ TEST_F(CoverTest, TheGameStandsStillUnderACoverAndCatchesUpAfterIt) {
 // Back under a cover closes it, as its close button does; no key pressed
 // under a cover reaches the game, not even its release after the close.
 TEST_F(CoverTest, BackClosesTheCoverAndNoKeyReachesTheGame) {
-    auto* w = game->create<Watcher>(0, 200);
-    w->alarm[0] = -1;
-    frames(1);
-    w->seen.clear();
-    ads->covering = true;
+    Watcher* w = watch_under_a_cover();
     frame(false, 20, {{Key::K, true}});
     frame(false, 20, {{Key::Back, true}});
     EXPECT_EQ(ads->skips, 1);
@@ -571,11 +577,7 @@ TEST_F(CoverTest, BackClosesTheCoverAndNoKeyReachesTheGame) {
 // close it is the game's as if the cover had never seen it. So is Back,
 // whose press closes the cover, when its release comes in the same poll.
 TEST_F(CoverTest, AKeyPressedAndReleasedUnderACoverIsTheGamesAgainAfterTheClose) {
-    auto* w = game->create<Watcher>(0, 200);
-    w->alarm[0] = -1;
-    frames(1);
-    w->seen.clear();
-    ads->covering = true;
+    Watcher* w = watch_under_a_cover();
     frame(false, 20, {{Key::K, true}});
     frame(false, 20, {{Key::K, false}});
     frame(false, 20, {{Key::Back, true}, {Key::Back, false}});

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -147,6 +148,13 @@ private:
     std::mutex mu_;
     std::vector<std::thread> conns_;
 };
+
+// A remote file's path as a link carries it: each blank as "%20".
+inline std::string url_path(std::string_view name) {
+    std::string p = "/";
+    for (char c : name) p += c == ' ' ? std::string("%20") : std::string(1, c);
+    return p;
+}
 
 // Runs `step` (a frame) with a short sleep between frames, so transfers
 // from a loopback server progress in real time, until `done` holds; false

@@ -60,6 +60,12 @@ struct OfflineMachine {
         ADD_FAILURE() << "still waiting at frame " << game.frame();
         return false;
     }
+    // Shows song n's row 100 units below the view's top and taps its button.
+    void tap_row(int n) {
+        game.view().y = button_y(n) - 100;
+        input.frames(1);
+        input.tap(791, 140);
+    }
     bool logged(std::string_view part) const {
         for (const std::string& l : log)
             if (l.find(part) != std::string::npos) return true;
@@ -78,9 +84,7 @@ TEST(OfflineMachine, ACatalogueOnLoopbackIsFetchedAndItsSongsDownload) {
     ASSERT_TRUE(m.until([&] { return m.game.global().get(shared::judul_n(1)) == check; }));
 
     // A tap on song 1's row downloads it, with no offline notice.
-    m.game.view().y = button_y(1) - 100;
-    m.input.frames(1);
-    m.input.tap(791, 140);
+    m.tap_row(1);
     EXPECT_TRUE(m.logged("-> song1.ogg"));
     ASSERT_TRUE(m.until([&] { return m.logged("notice obj_show_message"); }));
     EXPECT_FALSE(m.logged("notice obj_tidak_konek"));
@@ -103,18 +107,14 @@ TEST(OfflineMachine, ASongElsewhereSaysOfflineBesideACatalogueOnLoopback) {
     OfflineMachine m(server.url("/"));
     ASSERT_TRUE(m.until([&] { return m.game.global().get(shared::link_n(3)) == Value(elsewhere); }));
 
-    m.game.view().y = button_y(3) - 100;
-    m.input.frames(1);
-    m.input.tap(791, 140);
+    m.tap_row(3);
     m.input.frames(2);
     EXPECT_TRUE(m.logged("notice obj_tidak_konek"));
     EXPECT_FALSE(m.logged("-> song3.ogg"));
     EXPECT_FALSE(m.logged("-> algoritma3.ini"));
 
     // Song 1's audio is on loopback: it downloads.
-    m.game.view().y = button_y(1) - 100;
-    m.input.frames(1);
-    m.input.tap(791, 140);
+    m.tap_row(1);
     EXPECT_TRUE(m.logged("-> song1.ogg"));
     ASSERT_TRUE(m.until([&] { return m.logged("notice obj_show_message"); }));
     EXPECT_EQ(read_file(m.game.storage().path_of("song1.ogg")), read_file(sample_dir() / "song1.ogg"));
@@ -130,9 +130,7 @@ TEST(OfflineMachine, ACatalogueElsewhereIsNotAskedForAndATapSaysOffline) {
     // A released title of the test's own, read back from the live file by every pass.
     Ini(m.game.storage(), "global judul.ini").write_string("global", "global.judul1", "Lagu Satu");
     m.input.frames(16);
-    m.game.view().y = button_y(1) - 100;
-    m.input.frames(1);
-    m.input.tap(791, 140);
+    m.tap_row(1);
     m.input.frames(2);
     EXPECT_TRUE(m.logged("notice obj_tidak_konek"));
     EXPECT_FALSE(m.logged("http get"));
