@@ -157,7 +157,8 @@ TEST(ShellRoadInHand, TheSongRoomStartsWithoutTheMenusBanner) {
 namespace {
 
 // The notice shot: the wait notice at its brightest over the menu. Written
-// to $LIRIK_SHOT_DIR when set (docs/ renews it), else to a scratch folder.
+// to $LIRIK_SHOT_DIR when set (docs/ renews it), else into the test's own
+// storage folder, which goes with the test.
 TEST(ShellShots, TheWaitNoticeAtItsBrightest) {
     AppDriver d;
     d.frames(80);
@@ -168,7 +169,7 @@ TEST(ShellShots, TheWaitNoticeAtItsBrightest) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_NEAR(items[0].alpha, 0.98, 1e-9);
     const char* dir = std::getenv("LIRIK_SHOT_DIR");
-    std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : shell_test::options().storage;
+    std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : d.scratch.opt.storage;
     EXPECT_TRUE(write_shot(d.game.draw_list(), out / "notice.png"));
     EXPECT_GT(std::filesystem::file_size(out / "notice.png"), 1000u);
 }
@@ -198,8 +199,8 @@ TEST(ShellShots, TheMenuAtTwiceItsSize) {
     AppDriver d;
     d.frames(80);
     const char* dir = std::getenv("LIRIK_SHOT_DIR");
-    std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : shell_test::options().storage;
-    const std::filesystem::path unit_png = shell_test::options().storage / "menu_850.png", big_png = out / "menu_1700.png";
+    std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : d.scratch.opt.storage;
+    const std::filesystem::path unit_png = d.scratch.opt.storage / "menu_850.png", big_png = out / "menu_1700.png";
     ASSERT_TRUE(write_shot(d.game.draw_list(), unit_png));
     ASSERT_TRUE(write_shot(d.game.draw_list(), big_png, 1700, 1000));
     Picture unit(unit_png), big(big_png);

@@ -4,28 +4,35 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "loopback_server.h"
 #include "sim/app_run.h"
 #include "sim/driver.h"
 #include "platform/draw_list.h"
 #include "platform/game.h"
+#include "platform/http_curl.h"
 
 namespace shell_test {
 
 using namespace lirik;
 
+// A storage folder of its own at each call, never one a running game may
+// still write into.
 inline sim::Options options() {
+    static int made = 0;
     sim::Options opt;
-    // The process id too: several worktrees run these tests at once.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');  // a parameterised test's "Name/0"
+    // The process id too: several worktrees run these tests at once; what
+    // lies there is a dead process's.
     opt.storage = std::filesystem::temp_directory_path() /
-                  ("lirik-shell-test-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("lirik-shell-test-" + std::to_string(::getpid()) + "-" + std::to_string(++made) + "-" + test);
     std::filesystem::remove_all(opt.storage);
     std::filesystem::create_directories(opt.storage);
     opt.seed = 7;
@@ -94,6 +101,15 @@ struct Driver {
         return game.room_name() == name;
     }
     bool close_ad_when_shown(int max = 300) { return shell_test::close_ad_when_shown(game, input, max); }
+    // Waits in real time, between two frames, until the HTTP service has
+    // reported every transfer requested so far, polling it as the frame
+    // loop does: the scratch links fail at once, but a loaded machine's
+    // worker may take many frames to say so. No frame passes, so what
+    // happens at which frame stays as it was. False after 30 s.
+    bool wait_for_transfers() {
+        auto& http = dynamic_cast<HttpCurl&>(game.http());
+        return lirik::testing::run_in_real_time([&] { return http.pending() == 0; }, [&] { http.poll(); });
+    }
     int count(const std::string& line) const {
         int n = 0;
         for (const auto& l : log) n += l == line;
