@@ -18,9 +18,12 @@ namespace {
 
 struct Cover : shell_test::AppDriver {
     AdsStandin& sdk() { return static_cast<AdsStandin&>(game.ads()); }
-    // A tap on row 1's card from the menu, and the waiting screen's frames up to its interstitial.
+    // A tap on row 1's card from the menu, once the menu's catalogue
+    // requests have failed and said so, and the waiting screen's frames up
+    // to its interstitial.
     void to_the_interstitial() {
         frames(80);
+        ASSERT_TRUE(wait_for_transfers());
         tap(400, content::songs().front().label_y + 14);
         ASSERT_EQ(game.room_name(), "room_load_ads");
         const long entered = game.frame();

@@ -28,7 +28,12 @@ using lirik::ads::TesObject;
 namespace fs = std::filesystem;
 
 struct Unlock : MenuDriver {
-    Unlock() { frames(AdsStandin::kLoadFrames); }  // the controller's video has loaded
+    // The controller's video has loaded, and the menu's catalogue requests
+    // have failed and said so: what the log gains later is the road's.
+    Unlock() {
+        frames(AdsStandin::kLoadFrames);
+        EXPECT_TRUE(wait_for_transfers());
+    }
 
     // Puts row n in view and waits for its lock test.
     void locked_in_view(int n) {
@@ -99,7 +104,7 @@ TEST(UnlockRoad, AWatchedVideoUnlocksTheRowForGood) {
     EXPECT_EQ(d.tap_permission(), 10);
     const int notices = static_cast<int>(d.log.size());
     d.tap_row(202);
-    EXPECT_EQ(static_cast<int>(d.log.size()), notices);  // no notice, no request
+    EXPECT_EQ(static_cast<int>(d.log.size()), notices) << d.log.back();  // no notice, no request
     EXPECT_EQ(d.state(202), RowState::NotDownloaded);
 
     d.answer(Object123::kYaX);
