@@ -96,11 +96,14 @@ TEST(StorageNames, OnlyPlainNamesInsideTheFolder) {
         {std::string(Storage::kMaxName + 1, 'x'), false},  // its temporary names would not fit
         {std::string(243, 'x'), false},
     };
-    Storage s(fs::temp_directory_path());
+    // A folder of its own: a storage's start-up sweeps dead processes' temporaries from its folder.
+    const fs::path dir = make_temp_dir();
+    Storage s(dir);
     for (const Case& c : cases) {
         EXPECT_EQ(Storage::valid_name(c.name), c.valid) << c.name;
         EXPECT_EQ(s.path_of(c.name).empty(), !c.valid) << c.name;
     }
+    fs::remove_all(dir);
 }
 
 TEST_F(StorageTest, ExistsRemoveRename) {
