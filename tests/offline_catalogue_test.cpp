@@ -48,6 +48,7 @@ struct OfflineMachine {
         game.start();
     }
     ~OfflineMachine() {
+        game.services().http.reset();  // ends the downloads before their folder goes
         std::error_code ec;
         fs::remove_all(opt.storage, ec);
         fs::remove(settings, ec);
