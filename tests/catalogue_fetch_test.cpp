@@ -288,7 +288,7 @@ TEST_F(CatalogueFetch, ACompanionHoldingNoCatalogueTextHoldsTheSwapAsAMissingOne
         const char* name;
         std::string body;
     } cases[] = {
-        {"html page", "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n<body>Dropbox</body></html>\n"},
+        {"html page", "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n<body>File not found</body></html>\n"},
         {"empty", ""},
         {"another section", "[judul]\nglobal.tex2=\"A - B\"\n"},
         {"section without keys", "[global]\n"},
@@ -396,7 +396,7 @@ TEST(CatalogueSwap, ARefusedIncomingTitleFileIsReadOnceWhileItIsUnchanged) {
 namespace {
 
 const std::string kHtmlPage =
-    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Dropbox - Error</title></head>\n"
+    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Files - Error</title></head>\n"
     "<body>Error (429)</body></html>\n";
 
 // Whoever runs the catalogue learns why a fetched file was not taken: one

@@ -108,7 +108,7 @@ TEST_F(DesktopCommandLine, AnUnknownKeyInTheSettingsFileIsNamedAndTheProgramRuns
     const std::string file = (dir / "settings.ini").string();
     {
         std::ofstream s(file);
-        s << "ads_banner_id=before-any-section\n[settings]\nads_app=ca-app-pub-1~2\ncheck_title=Band - Judul\n";
+        s << "ads_banner_id=before-any-section\n[settings]\nads_app=lirik-ads-app-1\ncheck_title=Band - Judul\n";
         for (const char* key : {"link_judul", "link_link", "link_text", "link_algoritma", "link_info"})
             s << key << "=http://127.0.0.1:9/none?dl=1\n";
         s << "[other]\nlink_judul=elsewhere\n";

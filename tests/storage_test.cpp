@@ -601,8 +601,11 @@ TEST(SettingsFile, DefaultsPointAtTheLoopbackSample) {
     EXPECT_EQ(d.link_text, "http://127.0.0.1:8765/global%20text.ini?dl=1");
     EXPECT_EQ(d.link_info, "http://127.0.0.1:8765/info.ini?dl=1");
     EXPECT_EQ(d.check_title.size(), 27u);
-    for (const std::string* id : {&d.ads_app_id, &d.ads_banner_id, &d.ads_interstitial_id, &d.ads_rewarded_id})
-        EXPECT_EQ(id->rfind("ca-app-pub-", 0), 0u) << *id;
+    // Placeholders of our own, which the stand-in takes as it takes any.
+    EXPECT_EQ(d.ads_app_id, "lirik-ads-app-0000");
+    EXPECT_EQ(d.ads_banner_id, "lirik-ads-banner-0001");
+    EXPECT_EQ(d.ads_interstitial_id, "lirik-ads-interstitial-0002");
+    EXPECT_EQ(d.ads_rewarded_id, "lirik-ads-rewarded-0003");
 }
 
 TEST_F(StorageTest, SettingsReadWhatIsGivenAndDefaultTheRest) {
@@ -612,10 +615,10 @@ TEST_F(StorageTest, SettingsReadWhatIsGivenAndDefaultTheRest) {
     EXPECT_EQ(none.ads_app_id, d.ads_app_id);
 
     write_file(root / "settings.ini",
-               "[settings]\r\nads_app_id=\"ca-app-pub-1~2\"\r\nlink_info=http://example.test/info.ini?dl=1\r\n"
+               "[settings]\r\nads_app_id=\"lirik-ads-app-1\"\r\nlink_info=http://example.test/info.ini?dl=1\r\n"
                "check_title=\"Band Lain - Judul Lagunya Ini\"\r\n[other]\r\nlink_judul=\"ignored\"\r\n");
     Settings s = Settings::load(root / "settings.ini");
-    EXPECT_EQ(s.ads_app_id, "ca-app-pub-1~2");
+    EXPECT_EQ(s.ads_app_id, "lirik-ads-app-1");
     EXPECT_EQ(s.link_info, "http://example.test/info.ini?dl=1");
     EXPECT_EQ(s.check_title, "Band Lain - Judul Lagunya Ini");
     EXPECT_EQ(s.link_judul, d.link_judul);

@@ -46,12 +46,12 @@ constexpr std::array<Field, 10> kFields{{
 
 Settings Settings::defaults() {
     Settings s;
-    // Placeholder identifiers in the ad service's own form; the local
-    // stand-in of the ads SDK accepts any.
-    s.ads_app_id = "ca-app-pub-0000000000000000~0000000000";
-    s.ads_banner_id = "ca-app-pub-0000000000000000/0000000001";
-    s.ads_interstitial_id = "ca-app-pub-0000000000000000/0000000002";
-    s.ads_rewarded_id = "ca-app-pub-0000000000000000/0000000003";
+    // Placeholder identifiers of our own; the local stand-in of the ads
+    // SDK accepts any, and a real build supplies its ad service's.
+    s.ads_app_id = "lirik-ads-app-0000";
+    s.ads_banner_id = "lirik-ads-banner-0001";
+    s.ads_interstitial_id = "lirik-ads-interstitial-0002";
+    s.ads_rewarded_id = "lirik-ads-rewarded-0003";
     s.link_judul = catalogue_link("global judul.ini");
     s.link_link = catalogue_link("global link.ini");
     s.link_text = catalogue_link("global text.ini");
