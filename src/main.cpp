@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
         std::cerr << "lirik: cannot read the settings file " << settings.string() << "\n";
         return 2;
     }
+    // A file refused whole would otherwise leave every setting at its default unsaid.
+    if (std::string why = lirik::Settings::refusal(settings); !why.empty())
+        std::cerr << "lirik: settings file " << settings.string() << " refused: it holds " << why
+                  << "; every setting keeps its default\n";
     // A key the program does not take keeps nothing from its default: most
     // likely a misspelt name, or one outside its section. Said, then run on.
     for (const auto& key : lirik::Settings::unknown_keys(settings))

@@ -126,6 +126,27 @@ TEST_F(DesktopCommandLine, AnUnknownKeyInTheSettingsFileIsNamedAndTheProgramRuns
     EXPECT_EQ(o.err.find("check_title"), std::string::npos) << o.err;
 }
 
+// A file of more keys than an INI file may hold gives no setting at all:
+// said in one line, naming the file and why, and the program runs on with
+// every default (here to the shot it was asked for).
+TEST_F(DesktopCommandLine, ASettingsFileOfTooManyKeysIsNamedWithWhyAndTheProgramRunsOn) {
+    const std::string file = (dir / "settings.ini").string();
+    {
+        std::ofstream s(file);
+        s << "[settings]\ncheck_title=Band - Judul\n";
+        for (int i = 0; i < 5000; ++i) s << "key" << i << "=1\n";
+    }
+    Outcome o = run_lirik("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+                          "--settings '" + file + "' --shot-after 3 '" + (dir / "shot.png").string() + "'", dir);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+    const std::string line =
+        "lirik: settings file " + file + " refused: it holds more than 4096 keys; every setting keeps its default\n";
+    // First and once; what may follow is the default links' transfers.
+    EXPECT_TRUE(o.err.starts_with(line)) << o.err;
+    EXPECT_EQ(o.err.find("settings file", line.size()), std::string::npos) << o.err;
+}
+
 TEST_F(DesktopCommandLine, NoDisplayIsSaidInOneLineWithStatus1) {
     Outcome o = run_lirik("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", "", dir);
     EXPECT_EQ(o.status, 1) << o.err;

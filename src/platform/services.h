@@ -141,6 +141,10 @@ struct Settings {
         std::string section, name;
     };
     static std::vector<UnknownKey> unknown_keys(const std::filesystem::path& file);
+    // Why the file gives no setting at all though it holds some (more keys
+    // than an INI file may hold): every setting then keeps its default.
+    // Empty when it was read.
+    static std::string refusal(const std::filesystem::path& file);
     static std::filesystem::path default_path();
 };
 

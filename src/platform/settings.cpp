@@ -83,6 +83,8 @@ std::vector<Settings::UnknownKey> Settings::unknown_keys(const std::filesystem::
     return out;
 }
 
+std::string Settings::refusal(const std::filesystem::path& file) { return Ini(file).refusal(); }
+
 std::filesystem::path Settings::default_path() { return user_folder("XDG_CONFIG_HOME", ".config") / "settings.ini"; }
 
 } // namespace lirik
