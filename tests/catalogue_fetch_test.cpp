@@ -461,6 +461,53 @@ TEST_F(CatalogueFetch, EachRefusedIncomingFileIsLoggedOnceWithItsNameAndReason) 
     }
 }
 
+// Offline nothing clears the incoming files: a refused one that lies there
+// is said once, not again at each visit of the room the fetcher stands in;
+// another file arriving under its name is said again.
+TEST(CatalogueSwap, ARefusedFileLyingThereIsLoggedOncePerArrivalWhateverTheVisits) {
+    const struct {
+        const char* name;
+        std::string_view file;
+        std::string body;
+    } cases[] = {
+        {"title file of another catalogue", "global judul99.ini", ini_text({{"global.judul1", "Band Lain - Lagu Lain"}})},
+        {"companion that is an HTML page", "global text99.ini", kHtmlPage},
+        {"info file that is an HTML page", "info99.ini", kHtmlPage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatalogueGame g;  // no network: nothing is fetched, nothing cleared
+        if (c.file == "global text99.ini") put_incoming(g);
+        write_file(g.file(c.file), c.body);
+        RoomDef fetcher, away;
+        fetcher.name = "test_room";
+        fetcher.instances = fetch_room();
+        away.name = "away";
+        g.game->add_room(std::move(fetcher));
+        g.game->add_room(std::move(away));
+        g.game->start();
+        const std::string line = "catalogue refused " + std::string(c.file) + ": ";
+        auto visits = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                g.frames(5);
+                g.game->goto_room("away");
+                g.frames(2);
+                g.game->goto_room("test_room");
+            }
+            g.frames(5);
+        };
+        visits(3);
+        EXPECT_EQ(g.count_prefix(line), 1) << ::testing::PrintToString(g.log);
+        EXPECT_TRUE(g.exists(c.file));
+
+        // Another file in its place (one byte longer, so no stamp can match).
+        fs::remove(g.file(c.file));
+        write_file(g.file(c.file), c.body + "\n");
+        visits(3);
+        EXPECT_EQ(g.count_prefix(line), 2) << ::testing::PrintToString(g.log);
+    }
+}
+
 // An error page in place of the info file would blank the waiting screen's
 // info text: it is refused as a companion is, and the live one stays.
 TEST(CatalogueInfo, AnHtmlPageAsInfoLeavesTheLiveInfoAndTheWaitingScreensText) {

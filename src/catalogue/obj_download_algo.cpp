@@ -25,7 +25,6 @@ constexpr Pair kSwap[] = {
 // Taken on its own, once it holds a key: an error page in its place would
 // blank the waiting screens' info text.
 constexpr Pair kInfo = {"info99.ini", kInfoFile};
-constexpr size_t kInfoSlot = std::size(kSwap);
 
 // Read when the incoming title file or its first key is missing.
 constexpr std::string_view kNoTitle = "link";
@@ -108,13 +107,6 @@ void ObjDownloadAlgo::request_catalogue() {
     http.get_file(file_info, kInfo.incoming, HttpKind::Ini);
 }
 
-bool ObjDownloadAlgo::first_refusal(size_t slot, const std::shared_ptr<const Ini>& parse) {
-    static_assert(std::tuple_size_v<decltype(refused_)> == kInfoSlot + 1);
-    if (refused_[slot].lock() == parse) return false;
-    refused_[slot] = parse;
-    return true;
-}
-
 void ObjDownloadAlgo::on_step() {
     Storage& storage = game().storage();
     const std::string title_key = key_of(shared::judul_n, 1);
@@ -124,6 +116,9 @@ void ObjDownloadAlgo::on_step() {
     global().set(shared::tesjaringan, titles ? titles->read_string(kSection, title_key, kNoTitle) : std::string(kNoTitle));
     const Value& title = global().get(shared::tesjaringan);
     const std::string& check = game().settings().check_title;
+    // Logged once for each file that arrives (the same parse comes back
+    // while the file is unchanged): the storage, which outlives the room,
+    // remembers what was told.
     auto log_refusal = [&](std::string_view file, const std::string& why) {
         game().log("catalogue refused", std::string(file) + ": " + why);
     };
@@ -137,7 +132,7 @@ void ObjDownloadAlgo::on_step() {
             // as a missing one, still on its way, does.
             if (ini && ini->has_keys(kSection)) continue;
             held = true;
-            if (ini && first_refusal(i, ini))
+            if (ini && storage.first_notice(kSwap[i].incoming, ini))
                 log_refusal(kSwap[i].incoming,
                             holds_nothing(storage, kSwap[i].incoming, *ini) + "; the swap waits for another");
         }
@@ -145,7 +140,7 @@ void ObjDownloadAlgo::on_step() {
         // moment or after a kill, and a failed rename leaves it as it was.
         if (!held)
             for (const Pair& p : kSwap) storage.rename(p.incoming, p.live);
-    } else if (titles && first_refusal(0, titles)) {
+    } else if (titles && storage.first_notice(kSwap[0].incoming, titles)) {
         log_refusal(kSwap[0].incoming,
                     !titles->has_keys(kSection)          ? holds_nothing(storage, kSwap[0].incoming, *titles)
                     : !titles->has(kSection, title_key) ? "has no title 1 (key " + title_key + ")"
@@ -155,7 +150,7 @@ void ObjDownloadAlgo::on_step() {
     if (std::shared_ptr<const Ini> info = storage.read_ini_if_present(kInfo.incoming)) {
         if (info->has_keys(kSection))
             storage.rename(kInfo.incoming, kInfo.live);
-        else if (first_refusal(kInfoSlot, info))
+        else if (storage.first_notice(kInfo.incoming, info))
             log_refusal(kInfo.incoming, holds_nothing(storage, kInfo.incoming, *info) + "; the live " +
                                             std::string(kInfo.live) + " stays");
     }

@@ -1,14 +1,8 @@
 #pragma once
-#include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/game.h"
-
-namespace lirik {
-class Ini;
-}
 
 namespace lirik::catalogue {
 
@@ -16,7 +10,8 @@ namespace lirik::catalogue {
 // names, and every frame swaps the four catalogue files in once the
 // incoming title file proves to be a genuine catalogue, and the info file
 // once it holds a key. It only looks for files; it handles no download
-// event. Each incoming file it refuses is logged once.
+// event. Each incoming file it refuses is logged once for each arrival,
+// however often the room it stands in is entered.
 class ObjDownloadAlgo : public Instance {
 public:
     static constexpr const char* kName = "obj_download_algo";
@@ -32,13 +27,7 @@ public:
 private:
     void request_catalogue();
     bool catalogue_reachable() const;
-    // Whether this parse of an incoming file is refused for the first time:
-    // a refusal is logged once for each file that arrives there (the same
-    // parse comes back while the file is unchanged).
-    bool first_refusal(size_t slot, const std::shared_ptr<const Ini>& parse);
     bool cleared_ = false;  // the incoming files were deleted before this visit's first request
-    // The parse of each incoming file last refused, without keeping it alive.
-    std::array<std::weak_ptr<const Ini>, 5> refused_;
 };
 
 } // namespace lirik::catalogue

@@ -156,6 +156,13 @@ std::shared_ptr<const Ini> Storage::read_ini(std::string_view name, const FileSt
     return it->second.ini;
 }
 
+bool Storage::first_notice(std::string_view name, const std::shared_ptr<const Ini>& parse) {
+    std::weak_ptr<const Ini>& told = noticed_[std::string(name)];
+    if (told.lock() == parse) return false;
+    told = parse;
+    return true;
+}
+
 Storage::TempFile Storage::create_temporary(const fs::path& dir, std::string_view name, std::string_view kind) {
     // Unique within the process; O_EXCL makes it unique among processes too.
     static std::atomic<unsigned> counter{0};

@@ -84,6 +84,10 @@ public:
     // The same for a file that may not be there: null when it is missing
     // (for the price of one look at the folder, as read_ini).
     std::shared_ptr<const Ini> read_ini_if_present(std::string_view name);
+    // Whether `parse`, read from `name` above, is told of for the first
+    // time: true once for each file that arrives under the name, however
+    // often the objects that look at it come and go with their rooms.
+    bool first_notice(std::string_view name, const std::shared_ptr<const Ini>& parse);
 
 private:
     struct ReadIni {
@@ -95,6 +99,8 @@ private:
     bool ready_ = false;
     EventSink* sink_ = nullptr;
     std::unordered_map<std::string, ReadIni> read_;
+    // The parse last told of under each name, without keeping it alive.
+    std::unordered_map<std::string, std::weak_ptr<const Ini>> noticed_;
 };
 
 // One INI file, read whole when opened and stored when closed after a
