@@ -1,5 +1,8 @@
 // The catalogue fetcher on the road: a real loopback server started by the
 // test, the real HTTP service, frame by frame.
+#include <signal.h>
+#include <sys/wait.h>
+
 #include "app/app.h"
 #include "catalogue/obj_download_algo.h"
 #include "catalogue/obj_read.h"
@@ -35,9 +38,10 @@ void serve_small(LoopbackServer& s, const std::string& title1, std::string_view 
 }
 
 // Live files that a failed or refused fetch must leave as they are.
-void put_live(CatalogueGame& g) {
-    for (const char* f : kLive) write_file(g.file(f), ini_text({{"global.judul1", "lama"}, {"global.x", f}}));
+void put_live(const fs::path& folder) {
+    for (const char* f : kLive) write_file(folder / f, ini_text({{"global.judul1", "lama"}, {"global.x", f}}));
 }
+void put_live(CatalogueGame& g) { put_live(g.storage_dir); }
 void expect_live_untouched(CatalogueGame& g) {
     for (const char* f : kLive) EXPECT_EQ(read_file(g.file(f)), ini_text({{"global.judul1", "lama"}, {"global.x", f}})) << f;
 }
@@ -318,12 +322,13 @@ TEST_F(CatalogueFetch, ACompanionHoldingNoCatalogueTextHoldsTheSwapAsAMissingOne
 }
 
 // Incoming files of the test's own, all passing.
-void put_incoming(CatalogueGame& g) {
-    write_file(g.file("global judul99.ini"), ini_text({{"global.judul1", kCheckTitle}}));
-    write_file(g.file("global link algoritma99.ini"), ini_text({{"global.algo2", "http://x/a2"}}));
-    write_file(g.file("global link99.ini"), ini_text({{"global.link2", "http://x/s2"}}));
-    write_file(g.file("global text99.ini"), ini_text({{"global.tex2", "Satu#Dua"}}));
+void put_incoming(const fs::path& folder) {
+    write_file(folder / "global judul99.ini", ini_text({{"global.judul1", kCheckTitle}}));
+    write_file(folder / "global link algoritma99.ini", ini_text({{"global.algo2", "http://x/a2"}}));
+    write_file(folder / "global link99.ini", ini_text({{"global.link2", "http://x/s2"}}));
+    write_file(folder / "global text99.ini", ini_text({{"global.tex2", "Satu#Dua"}}));
 }
+void put_incoming(CatalogueGame& g) { put_incoming(g.storage_dir); }
 
 // With no delete before it, a live file is never missing: not between the
 // delete and the rename, not after a kill there, not when another instance
@@ -338,6 +343,9 @@ TEST(CatalogueSwap, EachLiveFileIsReplacedByOneRenameWithNoDeleteBeforeIt) {
     g.frames(1);
     std::vector<std::string> moved_in;
     for (const FolderWatch::Seen& s : watch.take()) {
+        // The catalogue's files; the swap's note of its own comes and goes beside them.
+        auto among = [&](const auto& names) { return std::ranges::find(names, s.name) != std::end(names); };
+        if (!among(kLive) && !among(kIncoming)) continue;
         EXPECT_FALSE(s.mask & IN_DELETE) << s.name << " deleted";
         if (s.mask & IN_MOVED_TO) moved_in.push_back(s.name);
     }
@@ -389,6 +397,78 @@ TEST(CatalogueSwap, ARefusedIncomingTitleFileIsReadOnceWhileItIsUnchanged) {
     watch.take();
     EXPECT_EQ(opens_in_frames(30), 1);
     EXPECT_EQ(g.global().get(shared::tesjaringan), Value("Band Baru - Lagu Yang Baru"));
+}
+
+// A storage whose program is killed at its nth rename, before it is made.
+class KilledAtRename final : public Storage {
+public:
+    KilledAtRename(const fs::path& folder, int n) : Storage(folder), left_(n) {}
+    bool rename(std::string_view from, std::string_view to) override {
+        if (--left_ == 0) ::raise(SIGKILL);
+        return Storage::rename(from, to);
+    }
+
+private:
+    int left_;
+};
+
+// A kill between the swap's renames, and then a start: the start completes
+// the swap before the first read pass, so the live set is never mixed.
+TEST(CatalogueSwap, AKillBeforeAnyOfTheSwapsRenamesIsCompletedAtTheNextStart) {
+    for (int kill_at = 1; kill_at <= 4; ++kill_at) {
+        SCOPED_TRACE("killed before rename " + std::to_string(kill_at));
+        std::string tmpl = (fs::temp_directory_path() / "lirik-swap-kill-XXXXXX").string();
+        const fs::path dir = mkdtemp(tmpl.data()), storage = dir / "storage", settings = dir / "settings.ini";
+        fs::create_directories(storage);
+        write_file(settings, "");
+        put_live(storage);
+        put_incoming(storage);
+        // The program that swaps, in a child process of its own, killed at that rename.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Services s = app::headless_services(storage, settings);
+            s.storage = std::make_shared<KilledAtRename>(storage, kill_at);
+            Game game(std::move(s));
+            game.http().set_network_override(false);
+            RoomDef r;
+            r.name = "test_room";
+            r.instances = fetch_room();
+            game.add_room(std::move(r));
+            game.start();
+            game.run_frame(FrameInput{});
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_EQ(read_file(storage / "global judul.ini") == ini_text({{"global.judul1", kCheckTitle}}), kill_at > 1);
+
+        {
+            Game game(app::headless_services(storage, settings));
+            std::vector<std::string> log;
+            game.on_log = [&](std::string_view line) { log.emplace_back(line); };
+            game.http().set_network_override(false);
+            app::add_rooms(game);
+            game.start();
+            for (int i = 0; i < 1000 && game.room_name() != rooms::kMenu; ++i) game.run_frame(FrameInput{});
+            ASSERT_EQ(game.room_name(), rooms::kMenu);
+            // The reader's first pass, at the menu's creation, read the new set whole.
+            EXPECT_EQ(game.global().get(shared::judul_n(1)), Value(kCheckTitle));
+            EXPECT_EQ(game.global().get(shared::algo_n(2)), Value("http://x/a2"));
+            EXPECT_EQ(game.global().get(shared::link_n(2)), Value("http://x/s2"));
+            EXPECT_EQ(game.global().get(shared::tex_n(2)), Value("Satu#Dua"));
+            for (const char* f : kIncoming) EXPECT_FALSE(fs::exists(storage / f)) << f;
+            EXPECT_EQ(read_file(storage / "global text.ini"), ini_text({{"global.tex2", "Satu#Dua"}}));
+        }
+        // Nothing left over beside the live set.
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(storage)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"global judul.ini", "global link algoritma.ini", "global link.ini",
+                                                   "global text.ini"}));
+        fs::remove_all(dir);
+    }
 }
 
 } // namespace

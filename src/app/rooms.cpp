@@ -37,7 +37,12 @@ RoomDef room(std::string_view name, double height, Colour background, std::funct
 } // namespace
 
 void add_rooms(Game& game) {
-    game.add_room(room(rooms::kStart, kGuiHeight, shell::kMenuColour, shell::setup_room2,
+    // Entered once per run, before the menu: the catalogue's start-up comes there.
+    auto start_up = [](Game& g) {
+        catalogue::start_up(g);
+        shell::setup_room2(g);
+    };
+    game.add_room(room(rooms::kStart, kGuiHeight, shell::kMenuColour, start_up,
                        {
                            shell::start_placements(),
                        }));

@@ -11,6 +11,8 @@ std::vector<Placement> menu_placements() {
     return {place<ObjRead>(), place<ObjDownloadAlgo>(), place<ObjBuatIni>()};
 }
 
+void start_up(Game& game) { ObjDownloadAlgo::finish_cut_swap(game); }
+
 std::vector<Placement> waiting_placements() { return {place<ObjInfoOnline>()}; }
 
 } // namespace lirik::catalogue

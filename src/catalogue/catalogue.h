@@ -19,6 +19,10 @@ namespace lirik::catalogue {
 // Right after the defaults object: the reader's first pass then lands
 // before the online rows are built.
 std::vector<Placement> menu_placements();
+// At the app's start, before the menu's reader first reads: a swap of the
+// catalogue files that a stop (a kill, a crash) cut short is completed, so
+// the live set is never part old, part new.
+void start_up(Game& game);
 // Over the dark waiting screens, where the white text reads and covers
 // nothing the user needs.
 std::vector<Placement> waiting_placements();

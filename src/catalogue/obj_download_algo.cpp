@@ -26,6 +26,19 @@ constexpr Pair kSwap[] = {
 // blank the waiting screens' info text.
 constexpr Pair kInfo = {"info99.ini", kInfoFile};
 
+// Lies in the folder from before the swap's first rename until after its
+// last: a start that finds it knows that a stop (a kill, a crash, a power
+// cut) fell between them.
+constexpr std::string_view kSwapMarker = "catalogue swap.ini";
+
+// Stored whole (a temporary file renamed into place) and on the disk
+// before the first rename is made.
+void mark_swap(Storage& storage) {
+    Ini marker(storage, kSwapMarker);
+    marker.write_string(kSection, key_of("swap"), "under way");
+    marker.close();
+}
+
 // Read when the incoming title file or its first key is missing.
 constexpr std::string_view kNoTitle = "link";
 
@@ -67,6 +80,22 @@ std::string holds_nothing(Storage& storage, std::string_view file, const Ini& in
 }
 
 } // namespace
+
+// The incoming files that lie there are those of the swap cut short: only
+// this object's swap brings files to those names between frames, and the
+// run that made it is gone. The marker goes in any case, so it never
+// vouches for files that arrive later.
+void ObjDownloadAlgo::finish_cut_swap(Game& game) {
+    Storage& storage = game.storage();
+    if (!storage.exists(kSwapMarker)) return;
+    std::string moved;
+    for (const Pair& p : kSwap)
+        if (storage.exists(p.incoming) && storage.rename(p.incoming, p.live))
+            moved += (moved.empty() ? "" : ", ") + std::string(p.live);
+    storage.remove(kSwapMarker);
+    game.log("catalogue swap", "cut short by a stop, finished at the start: " +
+                                   (moved.empty() ? std::string("nothing was left to move in") : "moved in " + moved));
+}
 
 void ObjDownloadAlgo::on_create() {
     const Settings& s = game().settings();
@@ -138,8 +167,13 @@ void ObjDownloadAlgo::on_step() {
         }
         // One rename each, over the live file: it is never missing, for a
         // moment or after a kill, and a failed rename leaves it as it was.
-        if (!held)
+        // A stop between them would leave a mixed live set: the marker has
+        // the next start finish the swap.
+        if (!held) {
+            mark_swap(storage);
             for (const Pair& p : kSwap) storage.rename(p.incoming, p.live);
+            storage.remove(kSwapMarker);
+        }
     } else if (titles && storage.first_notice(kSwap[0].incoming, titles)) {
         log_refusal(kSwap[0].incoming,
                     !titles->has_keys(kSection)          ? holds_nothing(storage, kSwap[0].incoming, *titles)

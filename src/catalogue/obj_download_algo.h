@@ -24,6 +24,10 @@ public:
     void on_create() override;
     void on_step() override;
 
+    // Completes a swap that a stop cut short, moving in the incoming files
+    // it left: at the app's start, before anything reads the catalogue.
+    static void finish_cut_swap(Game& game);
+
 private:
     void request_catalogue();
     bool catalogue_reachable() const;

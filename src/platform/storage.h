@@ -32,6 +32,7 @@ public:
     // Creates the folder (and its parents) when missing, and removes the
     // temporary files that processes now gone left in it.
     explicit Storage(std::filesystem::path folder = default_folder());
+    virtual ~Storage() = default;
 
     // $XDG_DATA_HOME/lirik, else ~/.local/share/lirik.
     static std::filesystem::path default_folder();
@@ -71,8 +72,9 @@ public:
     bool exists(std::string_view name) const;
     bool remove(std::string_view name);  // false when there was nothing to remove
     // Replaces `to` when it exists, in one step: `to` is never missing on the
-    // way. A failure leaves both files as they were and is logged.
-    bool rename(std::string_view from, std::string_view to);
+    // way. A failure leaves both files as they were and is logged. Virtual
+    // for tests, whose storage can stop the program at a chosen rename.
+    virtual bool rename(std::string_view from, std::string_view to);
     FileStamp stamp(std::string_view name) const;
 
     // The INI file as it stands, parsed again only when its stamp changed, so
