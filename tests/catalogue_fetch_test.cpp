@@ -413,10 +413,14 @@ private:
 };
 
 // A kill between the swap's renames, and then a start: the start completes
-// the swap before the first read pass, so the live set is never mixed.
+// the swap before the first read pass, so the live set is never mixed. A
+// swap that ran whole leaves nothing for a start to do: an incoming file
+// that arrives after it (here one refused) stays where it is.
 TEST(CatalogueSwap, AKillBeforeAnyOfTheSwapsRenamesIsCompletedAtTheNextStart) {
-    for (int kill_at = 1; kill_at <= 4; ++kill_at) {
-        SCOPED_TRACE("killed before rename " + std::to_string(kill_at));
+    constexpr int kNotKilled = 5;  // the swap makes four renames
+    for (int kill_at = 1; kill_at <= kNotKilled; ++kill_at) {
+        const bool killed = kill_at < kNotKilled;
+        SCOPED_TRACE(killed ? "killed before rename " + std::to_string(kill_at) : "not killed");
         std::string tmpl = (fs::temp_directory_path() / "lirik-swap-kill-XXXXXX").string();
         const fs::path dir = mkdtemp(tmpl.data()), storage = dir / "storage", settings = dir / "settings.ini";
         fs::create_directories(storage);
@@ -441,13 +445,18 @@ TEST(CatalogueSwap, AKillBeforeAnyOfTheSwapsRenamesIsCompletedAtTheNextStart) {
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-        EXPECT_EQ(read_file(storage / "global judul.ini") == ini_text({{"global.judul1", kCheckTitle}}), kill_at > 1);
+        if (killed) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+            EXPECT_EQ(read_file(storage / "global judul.ini") == ini_text({{"global.judul1", kCheckTitle}}), kill_at > 1);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            write_file(storage / "global judul99.ini", ini_text({{"global.judul1", "Band Lain - Lagu Lain"}}));
+        }
 
         {
             Game game(app::headless_services(storage, settings));
-            std::vector<std::string> log;
-            game.on_log = [&](std::string_view line) { log.emplace_back(line); };
+            int finished = 0;
+            game.on_log = [&](std::string_view line) { finished += line.find(" catalogue swap ") != line.npos; };
             game.http().set_network_override(false);
             app::add_rooms(game);
             game.start();
@@ -458,15 +467,17 @@ TEST(CatalogueSwap, AKillBeforeAnyOfTheSwapsRenamesIsCompletedAtTheNextStart) {
             EXPECT_EQ(game.global().get(shared::algo_n(2)), Value("http://x/a2"));
             EXPECT_EQ(game.global().get(shared::link_n(2)), Value("http://x/s2"));
             EXPECT_EQ(game.global().get(shared::tex_n(2)), Value("Satu#Dua"));
-            for (const char* f : kIncoming) EXPECT_FALSE(fs::exists(storage / f)) << f;
             EXPECT_EQ(read_file(storage / "global text.ini"), ini_text({{"global.tex2", "Satu#Dua"}}));
+            EXPECT_EQ(finished, killed ? 1 : 0);
         }
         // Nothing left over beside the live set.
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(storage)) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"global judul.ini", "global link algoritma.ini", "global link.ini",
-                                                   "global text.ini"}));
+        std::vector<std::string> expected{"global judul.ini", "global link algoritma.ini", "global link.ini",
+                                          "global text.ini"};
+        if (!killed) expected.insert(expected.begin() + 1, "global judul99.ini");
+        EXPECT_EQ(names, expected);
         fs::remove_all(dir);
     }
 }
