@@ -1,6 +1,7 @@
 // A 20 MB download from a loopback server: our HTTP service against the
 // curl command line fetching the same file in the same run, and the
-// longest frame of a 30 fps loop that polls while a download runs.
+// longest frame of a 30 fps loop that polls while a download runs; and the
+// test of a song's audio in the frame that ends its download.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +14,10 @@
 
 #include "../tests/loopback_server.h"
 #include "../tests/recording_sink.h"
+#include "content/songs.h"
+#include "platform/audio_base.h"
 #include "platform/http_curl.h"
+#include "platform/sdl/audio_mixer.h"
 #include "platform/storage.h"
 
 extern char** environ;
@@ -130,6 +134,27 @@ void BM_FrameLoopDuringDownload(benchmark::State& state) {
     state.counters["longest_frame_ms"] = longest * 1000;
 }
 BENCHMARK(BM_FrameLoopDuringDownload)->UseManualTime()->Iterations(8)->Unit(benchmark::kMicrosecond);
+
+// A real song, built-in song 16's audio (about 0.4 MB): whether its
+// stream is whole, read from the file's tail, then the whole test with the
+// open that learns its length.
+const fs::path& real_song() {
+    static const fs::path p = content::sound_file("sound25");
+    return p;
+}
+
+void BM_SongStreamWhole(benchmark::State& state) {
+    for (auto _ : state)
+        if (!ogg_stream_whole(real_song())) state.SkipWithError("the song's stream is not whole");
+}
+BENCHMARK(BM_SongStreamWhole)->Unit(benchmark::kMicrosecond);
+
+void BM_SongOpensAsOgg(benchmark::State& state) {
+    AudioMixer mixer(MixerOptions{false, {}});
+    for (auto _ : state)
+        if (!mixer.opens_as_ogg(real_song())) state.SkipWithError("the song does not open");
+}
+BENCHMARK(BM_SongOpensAsOgg)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

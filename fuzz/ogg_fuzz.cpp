@@ -1,6 +1,7 @@
-// OGG files as a download may bring them: opened, measured and decoded by
-// the real mixer (no device) and by the simulated audio, with a bound on
-// the blocks mixed so no input can keep a run going.
+// OGG files as a download may bring them: tested as a download's end
+// tests them (its stream whole, from the file's tail), opened, measured and
+// decoded by the real mixer (no device) and by the simulated audio, with a
+// bound on the blocks mixed so no input can keep a run going.
 #include <unistd.h>
 
 #include <cstdint>
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     (void)lirik::ogg_length(file);
     lirik::SimAudio sim;
+    (void)sim.opens_as_ogg(file);
     int s = sim.create_stream(file);
     sim.play(s, 1, false);
     sim.end_frame();

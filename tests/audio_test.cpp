@@ -230,6 +230,52 @@ TYPED_TEST(AudioContract, StreamsOfAnUnplayableFormatFailAsSounds) {
     }
 }
 
+// A download is a song only when its stream is whole: cut anywhere, it
+// still opens and plays up to the cut. The noise makes a file longer than
+// twice the longest page a stream can have.
+TYPED_TEST(AudioContract, OnlyAWholeStreamOpensAsOgg) {
+    const fs::path song = files().dir / "noise.ogg";
+    unsigned seed = 3;
+    ASSERT_TRUE(lirik::testing::write_ogg(song, 44100, 2, 12.0, [&](int, long) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 16) & 0x7fff) / 32768.0f - 0.5f;
+    }));
+    std::string whole;
+    {
+        std::ifstream in(song, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::vector<size_t> pages = lirik::testing::ogg_page_starts(whole);
+    ASSERT_GE(pages.size(), 8u);
+    ASSERT_GT(whole.size(), size_t(2 * 65307));
+    std::string damaged_end = whole;
+    damaged_end[damaged_end.size() - 10] ^= 0x20;
+    struct Case {
+        const char* name;
+        std::string body;
+        bool whole;
+    } cases[] = {
+        {"whole", whole, true},
+        {"two streams chained", whole + whole, true},
+        {"cut in its first audio page", whole.substr(0, lirik::testing::first_audio_page(whole) + 100), false},
+        {"cut half way", whole.substr(0, whole.size() / 2), false},
+        {"cut half way, at a page's start", whole.substr(0, pages[pages.size() / 2]), false},
+        {"one page short", whole.substr(0, pages.back()), false},
+        {"one byte short", whole.substr(0, whole.size() - 1), false},
+        {"its last page damaged", damaged_end, false},
+        {"a second stream cut", whole + whole.substr(0, whole.size() / 2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = files().dir / "cut.ogg";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.body;
+        EXPECT_EQ(this->audio().opens_as_ogg(file), c.whole);
+        fs::remove(file);
+    }
+    for (const fs::path* f : {&files().missing, &files().garbage, &files().empty, &files().truncated})
+        EXPECT_FALSE(this->audio().opens_as_ogg(*f)) << *f;
+}
+
 // Decided at the call: no frame, no decoder, goes by before the sound reads as not playing.
 TYPED_TEST(AudioContract, ASoundThatCannotPlayIsNotPlayingFromThePlayCallOn) {
     const fs::path* bad[] = {&files().missing, &files().garbage, &files().empty, &files().truncated};

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 namespace lirik::testing {
 
@@ -24,6 +25,32 @@ inline bool write_tone(const std::filesystem::path& file, int rate, int channels
     return write_ogg(file, rate, channels, seconds, [=](int, long i) {
         return 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
     });
+}
+
+// Where each page of an OGG body starts, walked by the pages' own
+// lengths; stops at the first bytes that are no page header.
+inline std::vector<size_t> ogg_page_starts(const std::string& ogg) {
+    std::vector<size_t> starts;
+    for (size_t at = 0; at + 27 <= ogg.size() && ogg.compare(at, 4, "OggS") == 0;) {
+        const size_t segments = static_cast<unsigned char>(ogg[at + 26]);
+        if (at + 27 + segments > ogg.size()) break;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(ogg[at + 27 + i]);
+        starts.push_back(at);
+        at += 27 + segments + body;
+    }
+    return starts;
+}
+
+// Where the first page of audio of an OGG Vorbis body starts: the first
+// page past the headers, whose granule position is above 0.
+inline size_t first_audio_page(const std::string& ogg) {
+    for (size_t at : ogg_page_starts(ogg)) {
+        long long granule = 0;
+        for (int i = 7; i >= 0; --i) granule = granule << 8 | static_cast<unsigned char>(ogg[at + 6 + i]);
+        if (granule > 0) return at;
+    }
+    return std::string::npos;
 }
 
 // Copies an OGG file with the channel count and rate of its identification

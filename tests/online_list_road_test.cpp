@@ -20,6 +20,7 @@ namespace online_test {
 namespace {
 
 using lirik::testing::LoopbackServer;
+using lirik::testing::first_audio_page;
 using lirik::testing::Route;
 
 constexpr int kSong = 5;
@@ -180,12 +181,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Both requests succeed with a whole table, but what came as the audio is
-// no OGG Vorbis: the download failed, as the song room would find it, and
-// neither file is left. A real OGG in the same place is downloaded.
+// no OGG Vorbis, or one cut short: the download failed, as the song room
+// would find it, and neither file is left. A real OGG in the same place is
+// downloaded.
 struct AudioBody {
     const char* name;
     std::string body;
     bool plays;
+    long long length = -1;  // the Content-Length sent (see Route): the body's own, or none
 };
 void PrintTo(const AudioBody& b, std::ostream* os) { *os << b.name; }
 
@@ -196,21 +199,17 @@ std::string blob() {
     return b;
 }
 
-// Where the first page of audio of an OGG Vorbis body starts: the first
-// page past the headers, whose granule position is above 0.
-size_t first_audio_page(const std::string& ogg) {
-    for (size_t at = ogg.find("OggS"); at != std::string::npos; at = ogg.find("OggS", at + 4)) {
-        long long granule = 0;
-        for (int i = 7; i >= 0; --i) granule = granule << 8 | static_cast<unsigned char>(ogg[at + 6 + i]);
-        if (granule > 0) return at;
-    }
-    return std::string::npos;
-}
-
 // An OGG Vorbis body cut short within its first page of audio, as a
 // server that closes early without a stated length leaves it: its headers
 // open, but it holds no audio, so its playback never moves.
 std::string cut_in_first_audio_page(const std::string& ogg) { return ogg.substr(0, first_audio_page(ogg) + 100); }
+
+// Cut half way through, or just before its last page, the one that ends
+// the stream: every page left is whole and opens, and it plays up to the cut.
+std::string cut_half_way(const std::string& ogg) { return ogg.substr(0, ogg.size() / 2); }
+std::string cut_one_page_short(const std::string& ogg) {
+    return ogg.substr(0, lirik::testing::ogg_page_starts(ogg).back());
+}
 
 // Its headers and first page of audio whole, then 8 MiB of bytes that are
 // no OGG: no song, and one whose end the decoder's look for its last page
@@ -223,7 +222,9 @@ class OnlineRoadAudioBody : public ::testing::TestWithParam<AudioBody> {};
 
 TEST_P(OnlineRoadAudioBody, OnlyOggVorbisCountsAsDownloaded) {
     const AudioBody& c = GetParam();
-    LoopbackServer server({{"/lagu5.ogg", Route{200, c.body}}, {"/algoritma5.ini", Route{200, table_body()}}});
+    Route audio{200, c.body};
+    audio.length = c.length;
+    LoopbackServer server({{"/lagu5.ogg", audio}, {"/algoritma5.ini", Route{200, table_body()}}});
     Road d;
     d.catalogue({{kSong, {"Lagu Lima", server.url("/lagu5.ogg?dl=1"), server.url("/algoritma5.ini?dl=1")}}});
     d.show(kSong);
@@ -265,8 +266,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 false},
                       AudioBody{"one_letter", std::string(256 * 1024, 'a'), false},
                       AudioBody{"ogg_without_audio", cut_in_first_audio_page(song_body()), false},
+                      // The same cuts from a server that states no length and closes cleanly.
+                      AudioBody{"ogg_without_audio_no_length", cut_in_first_audio_page(song_body()), false,
+                                Route::kNoLength},
+                      AudioBody{"ogg_cut_half_way", cut_half_way(song_body()), false},
+                      AudioBody{"ogg_cut_half_way_no_length", cut_half_way(song_body()), false, Route::kNoLength},
+                      AudioBody{"ogg_cut_one_page_short", cut_one_page_short(song_body()), false},
+                      AudioBody{"ogg_cut_one_page_short_no_length", cut_one_page_short(song_body()), false,
+                                Route::kNoLength},
                       AudioBody{"ogg_start_then_8_mib_of_one_letter", ogg_start_then_one_letter(song_body()), false},
-                      AudioBody{"ogg_vorbis", song_body(), true}),
+                      AudioBody{"ogg_vorbis", song_body(), true},
+                      AudioBody{"ogg_vorbis_no_length", song_body(), true, Route::kNoLength}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The timing table fails while the audio still arrives: the row keeps

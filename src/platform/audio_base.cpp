@@ -1,10 +1,14 @@
 #include "platform/audio_base.h"
 
+#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
+#include <vector>
 
 namespace lirik {
 
@@ -41,7 +45,54 @@ int budgeted_seek(void* source, ogg_int64_t offset, int whence) {
 }
 long budgeted_tell(void* source) { return static_cast<long>(ftello(static_cast<BudgetedFile*>(source)->f)); }
 
+// An Ogg page: a 27-byte header ending in its count of lacing values, the
+// lacing values (each a segment's length), then the segments.
+constexpr size_t kPageHeader = 27;
+constexpr size_t kMaxOggPage = kPageHeader + 255 + 255 * 255;
+constexpr unsigned char kEndOfStream = 0x04;  // in the header type byte
+
+// Whether a page starts at `at` and ends exactly at the end of `bytes`.
+bool page_ends_here(std::vector<unsigned char>& bytes, size_t at) {
+    unsigned char* p = bytes.data() + at;
+    const size_t left = bytes.size() - at;
+    if (std::memcmp(p, "OggS", 4) != 0 || p[4] != 0) return false;  // capture pattern, version 0
+    const size_t header = kPageHeader + p[26];
+    if (header > left) return false;
+    size_t body = 0;
+    for (size_t i = kPageHeader; i < header; ++i) body += p[i];
+    if (header + body != left) return false;
+    // The pattern may stand by chance in a page's data: the checksum decides.
+    unsigned char stored[4];
+    std::memcpy(stored, p + 22, 4);
+    ogg_page page{p, static_cast<long>(header), p + header, static_cast<long>(body)};
+    ogg_page_checksum_set(&page);
+    const bool whole = std::memcmp(stored, p + 22, 4) == 0;
+    std::memcpy(p + 22, stored, 4);
+    return whole;
+}
+
 } // namespace
+
+bool ogg_stream_whole(const std::filesystem::path& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    std::vector<unsigned char> tail;
+    bool read = false;
+    const off_t size = fseeko(f, 0, SEEK_END) == 0 ? ftello(f) : -1;
+    if (size >= 0) {
+        const off_t from = std::max<off_t>(0, size - static_cast<off_t>(kMaxOggPage));
+        tail.resize(static_cast<size_t>(size - from));
+        read = fseeko(f, from, SEEK_SET) == 0 && std::fread(tail.data(), 1, tail.size(), f) == tail.size();
+    }
+    std::fclose(f);
+    if (!read || tail.size() < kPageHeader) return false;
+    // The last page is the one that ends where the file ends; a cut leaves
+    // a part page there, or a whole page that does not end the stream.
+    for (size_t at = tail.size() - kPageHeader;; --at) {
+        if (page_ends_here(tail, at)) return (tail[at + 5] & kEndOfStream) != 0;
+        if (at == 0) return false;
+    }
+}
 
 bool all_streams_playable(OggVorbis_File& vf) {
     for (long link = 0, links = ov_streams(&vf); link < links; ++link) {

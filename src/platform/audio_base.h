@@ -42,6 +42,13 @@ std::optional<double> ogg_length(const std::filesystem::path& file);
 // its playback never moves.
 inline bool plays(const std::optional<double>& length) { return length && *length > 0; }
 
+// Whether an OGG file's stream is whole: the page that ends the file is a
+// valid page (its checksum holds) and carries the end-of-stream flag. A
+// body cut short anywhere, half way or a page before its end, still opens
+// and plays up to the cut, so only this tells it from a song. Reads at most
+// the longest page a stream can have from the file's end.
+bool ogg_stream_whole(const std::filesystem::path& file);
+
 class AudioBase : public Audio {
 public:
     static constexpr int kFirstStream = 100000;
@@ -55,7 +62,9 @@ public:
     int create_stream(std::filesystem::path file) override;
     void destroy_stream(int sound) override;
     void set_asset_position(int sound, double seconds) override;
-    bool opens_as_ogg(const std::filesystem::path& file) override { return plays(ogg_length(file)); }
+    bool opens_as_ogg(const std::filesystem::path& file) override {
+        return ogg_stream_whole(file) && plays(ogg_length(file));
+    }
 
 protected:
     struct Sound {

@@ -30,7 +30,8 @@ public:
     virtual void destroy_stream(int sound) = 0;
     // Whether a stream of this file would play: it opens as OGG Vorbis of a
     // playable format, as every play tests its file, and holds some audio,
-    // so that its playback moves.
+    // so that its playback moves; and its stream is whole, so that it plays
+    // to the song's end.
     virtual bool opens_as_ogg(const std::filesystem::path& file) = 0;
 
     virtual double play(int sound, double priority, bool loop) = 0;

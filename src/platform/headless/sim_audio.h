@@ -15,7 +15,9 @@ class SimAudio final : public AudioBase {
 public:
     static constexpr int kFramesPerSecond = kRoomSpeed;
 
-    bool opens_as_ogg(const std::filesystem::path& file) override { return plays(length_of(file)); }
+    bool opens_as_ogg(const std::filesystem::path& file) override {
+        return ogg_stream_whole(file) && plays(length_of(file));
+    }
     double play(int sound, double priority, bool loop) override;
     double position(double handle) const override;
     bool is_playing(int sound) const override;
