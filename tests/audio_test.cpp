@@ -592,6 +592,78 @@ TEST_F(MixerTest, LoopingVoicesWrapAround) {
     EXPECT_LT(d.mixer.position(h), 0.2 + 1e-6);
 }
 
+// SDL's dummy driver calls back every whole 23 ms for a block of 23.2 ms:
+// 0.96 % fast. A sound card is followed at its own rate, but a silent
+// device is no clock: the song keeps our time and ends on it.
+TEST(MixerSilentDevice, KeepsOurClockThoughTheDeviceCallsBackFast) {
+    const fs::path song = files().dir / "twelve.ogg";
+    if (!fs::exists(song)) {
+        ASSERT_TRUE(lirik::testing::write_tone(song, 8000, 1, 12.0));
+    }
+    struct Case {
+        bool silent;
+        double ahead_at_10s;  // of the song's own time, seconds
+        double ends_at;       // when it stops playing, by our clock
+    } cases[] = {
+        {true, 0, 12 + kBlockSeconds},  // its last sample heard a buffer after it was handed over
+        {false, 0.0956, (12 + kBlockSeconds) / 1.00956},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.silent ? "silent" : "sound card");
+        double clock = 0;
+        MixerOptions options{false, [&] { return clock; }};
+        options.silent_device = c.silent;
+        AudioMixer m(options);
+        const int sound = m.add_asset("twelve", song);
+        const double h = m.play(sound, 0, false);
+        std::vector<float> buf(static_cast<size_t>(kBlock) * 2);
+        double ended = -1;
+        for (int k = 0; k < 600 && ended < 0; ++k) {
+            const double t = k * 0.023;
+            if (t <= 10 && t + 0.023 > 10) {
+                clock = 10;
+                EXPECT_NEAR(m.position(h) - AudioMixer::kLead - (10 - kBlockSeconds), c.ahead_at_10s, 0.005);
+            }
+            clock = t;
+            m.wait_decoded();
+            m.fill(buf.data(), kBlock);
+            m.end_frame();
+            if (!m.is_playing(sound)) ended = t;
+        }
+        EXPECT_GE(ended, c.ends_at - 0.001);
+        EXPECT_LE(ended, c.ends_at + 0.023 + 0.001);  // the first callback after
+        EXPECT_EQ(m.underruns(), 0);
+    }
+}
+
+// A silent device that stops calling back for a second goes on from where
+// it stopped, on our clock again, as a sound card's stall would.
+TEST(MixerSilentDevice, StartsAnewAfterAStall) {
+    double clock = 0;
+    MixerOptions options{false, [&] { return clock; }};
+    options.silent_device = true;
+    AudioMixer m(options);
+    const double h = m.play(m.add_asset("tone", files().stereo44k), 0, true);
+    std::vector<float> buf(static_cast<size_t>(kBlock) * 2);
+    auto calls = [&](double from, double to) {
+        for (double t = from; t < to; t += 0.023) {
+            clock = t;
+            m.wait_decoded();
+            m.fill(buf.data(), kBlock);
+        }
+    };
+    calls(0, 1.2);
+    clock = 1.2;
+    const double before = m.position(h);  // the tone loops every 2 s
+    calls(2.2, 2.5);
+    clock = 2.5;
+    const double after = m.position(h);
+    calls(2.5, 3.5);
+    clock = 3.5;
+    EXPECT_NEAR(std::fmod(m.position(h) - after + 2, 2.0), 1.0, 0.001);  // our time again
+    EXPECT_LT(std::fmod(after - before + 2, 2.0), 0.5);  // the stall's second is not skipped
+}
+
 TEST(MixerDevice, OpensADeviceOrFallsBackToTheDummyDriver) {
     // Without a sound card the dummy driver still pulls audio in real time,
     // so positions advance and songs end.
@@ -606,6 +678,7 @@ TEST(MixerDevice, OpensADeviceOrFallsBackToTheDummyDriver) {
         else unsetenv("SDL_AUDIODRIVER");
         ASSERT_TRUE(m.device_open());
         EXPECT_STREQ(m.driver(), "dummy");
+        EXPECT_TRUE(m.silent_device());
         double h = m.play(m.add_asset("tone", files().stereo44k), 0, false);
         // Bounded wait until the device has pulled past the first buffer.
         for (int i = 0; i < 500 && m.position(h) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

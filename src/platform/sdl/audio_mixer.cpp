@@ -247,6 +247,7 @@ void AudioMixer::open_device() {
     if (device_) {
         const char* d = SDL_GetCurrentAudioDriver();
         driver_ = d ? d : "none";
+        if (std::strcmp(driver_, "dummy") == 0) options_.silent_device = true;
         SDL_PauseAudioDevice(device_, 0);
     }
 }
@@ -267,6 +268,12 @@ void AudioMixer::fill(float* out, int frames) {
     double t = now();
     {
         std::lock_guard lk(mu_);
+        // The device hears the block a buffer before the one it now takes.
+        const double count = static_cast<double>(handed_) - options_.buffer_frames;
+        if (options_.silent_device && clock_locked_ && count - silent_frame(t) >= frames) {
+            last_callback_ = t;
+            return;  // a silent device ahead of our clock: it gets silence, the voices wait
+        }
         float g0 = static_cast<float>(last_gain_), g1 = static_cast<float>(volume_);
         for (const VoicePtr& vp : voices_) {
             Voice& v = *vp;
@@ -285,8 +292,6 @@ void AudioMixer::fill(float* out, int frames) {
             v.record(h);
         }
         last_gain_ = volume_;
-        // The device is now taking this block, so it hears the one a buffer before.
-        const double count = static_cast<double>(handed_) - options_.buffer_frames;
         // A callback a whole buffer later than its period: what was queued ran out.
         if (last_callback_ >= 0 && t - last_callback_ > 2.0 * frames / kRate) ++late_callbacks_;
         last_callback_ = t;
@@ -298,6 +303,14 @@ void AudioMixer::fill(float* out, int frames) {
 }
 
 void AudioMixer::lock_clock(double t, double count, int frames) {
+    if (options_.silent_device) {
+        if (!clock_locked_ || silent_frame(t) - count > kResetPeriods * frames) {
+            clock_locked_ = true;
+            silent_t0_ = t;
+            silent_count0_ = count;
+        }
+        return;
+    }
     const double nominal = static_cast<double>(frames) / kRate;
     if (clock_locked_ && std::fabs(t - clock_t1_) <= kResetPeriods * nominal) {
         const double omega = 2 * M_PI * kClockBandwidthHz * nominal;
@@ -315,13 +328,19 @@ void AudioMixer::lock_clock(double t, double count, int frames) {
     clock_frames_ = frames;
 }
 
-// Between callbacks the clock runs on. A voice's position cannot pass what
-// was handed over; the clock itself may run a buffer beyond it, so a
-// back-end that asks for two blocks at a time is followed without a stall.
+// Between callbacks the clock runs on (a silent device's on our clock
+// alone). A voice's position cannot pass what was handed over; the clock
+// itself may run a buffer beyond it, so a back-end that asks for two blocks
+// at a time is followed without a stall.
 double AudioMixer::heard_frame() const {
     if (handed_ == 0) return -options_.buffer_frames;
-    const double span = std::max(clock_t1_ - clock_t0_, 1e-6);
-    double f = clock_count_ + (now() - clock_t0_) / span * clock_frames_;
+    double f;
+    if (options_.silent_device) {
+        f = silent_frame(now());
+    } else {
+        const double span = std::max(clock_t1_ - clock_t0_, 1e-6);
+        f = clock_count_ + (now() - clock_t0_) / span * clock_frames_;
+    }
     f = std::min(f, static_cast<double>(handed_) + options_.buffer_frames);
     last_heard_ = std::max(last_heard_, f);
     return last_heard_;

@@ -28,6 +28,11 @@ struct MixerOptions {
     std::function<double()> clock;
     // Frames asked of the device per callback; also the latency allowed for.
     int buffer_frames = kDefaultDeviceBuffer;
+    // No sound is heard (SDL's dummy driver, which paces its callbacks by
+    // whole milliseconds, about 0.5 % fast): the heard clock runs at kRate
+    // on the monotonic clock, not at the device's pace. Set when the dummy
+    // driver opens.
+    bool silent_device = false;
 };
 
 class AudioMixer final : public AudioBase {
@@ -47,6 +52,10 @@ public:
     // jump it and a device whose rate drifts from our clock is followed...
     static constexpr double kClockBandwidthHz = 0.2;
     // ...until a callback comes this many periods off the loop, when it starts anew.
+    // A silent device's clock starts anew in the same way once the device
+    // falls this far behind it; a callback that comes a whole block or more
+    // ahead of it is handed silence and counts for nothing, so that the
+    // voices are used up at its rate.
     static constexpr double kResetPeriods = 4;
 
     explicit AudioMixer(MixerOptions options = {});
@@ -55,6 +64,7 @@ public:
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     bool device_open() const { return device_ != 0; }
+    bool silent_device() const { return options_.silent_device; }
     const char* driver() const { return driver_; }  // the SDL audio driver in use, or "none"
 
     // Mixes the next `frames` interleaved stereo frames, as the device's callback does.
@@ -116,6 +126,9 @@ private:
     double clock_period_ = 0;             // the loop's estimate of a callback period
     double clock_count_ = 0;              // device frame heard at clock_t0_
     int clock_frames_ = 0;                // frames heard from clock_t0_ to clock_t1_
+    // A silent device's clock: device frame heard at the moment silent_t0_.
+    double silent_t0_ = 0, silent_count0_ = 0;
+    double silent_frame(double t) const { return silent_count0_ + (t - silent_t0_) * kRate; }
     mutable double last_heard_ = 0;       // never read back in time
     double last_callback_ = -1;
     long late_callbacks_ = 0;
