@@ -1,7 +1,9 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 for the download tests and
 // benchmarks: it serves fixed routes, one thread per connection, and
-// stops with its owner.
+// stops with its owner. A route may hold its body back at set points
+// until the test releases it, so a transfer is under way for as long as
+// the test needs, however slow or fast the machine is.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -36,6 +38,17 @@ struct Route {
     // ending when the connection closes; else a claim, whatever is sent.
     static constexpr long long kNoLength = -2;
     long long length = -1;
+    // Body byte counts, rising, after which the body stops, the connection
+    // open and silent, until the test calls release(path): a body passes
+    // its n-th point once the route has had n releases since it was set,
+    // whenever they came. A point at the body's size holds the whole body
+    // short of its end.
+    std::vector<size_t> holds;
+    Route held_at(std::vector<size_t> points) const {
+        Route r = *this;
+        r.holds = std::move(points);
+        return r;
+    }
 };
 
 class LoopbackServer {
@@ -70,8 +83,18 @@ public:
     int requests() const { return requests_; }
     // Adds or replaces a route; for bodies that name the server's own address.
     void set_route(const std::string& path, Route r) {
+        {
+            std::lock_guard lk(hold_mu_);
+            releases_.erase(path);
+        }
         std::lock_guard lk(routes_mu_);
         routes_.insert_or_assign(path, std::move(r));
+    }
+    // Lets the bodies of `path` (a route's key) on past their next hold
+    // point; one that comes before a body reaches the point is kept for it.
+    void release(const std::string& path) {
+        std::lock_guard lk(hold_mu_);
+        ++releases_[path];
     }
 
 private:
@@ -123,19 +146,39 @@ private:
         if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
         head += "\r\n";
         size_t body = r.cut_after >= 0 ? std::min(r.body.size(), static_cast<size_t>(r.cut_after)) : r.body.size();
-        if (send_all(c, head.data(), head.size())) {
-            size_t piece = r.chunk ? r.chunk : body;
-            for (size_t at = 0; at < body && !stop_; at += piece) {
-                if (!send_all(c, r.body.data() + at, std::min(piece, body - at))) break;
-                if (r.pause_ms) std::this_thread::sleep_for(std::chrono::milliseconds(r.pause_ms));
-            }
+        bool open = send_all(c, head.data(), head.size());
+        const size_t piece = r.chunk ? r.chunk : std::max<size_t>(body, 1);
+        size_t next = 0;  // the hold points passed
+        for (size_t at = 0; open && !stop_;) {
+            while (open && next < r.holds.size() && r.holds[next] <= at) open = hold(c, path, static_cast<int>(++next));
+            if (!open || at >= body) break;
+            size_t end = std::min(body, at + piece);
+            if (next < r.holds.size()) end = std::min(end, r.holds[next]);
+            open = send_all(c, r.body.data() + at, end - at);
+            at = end;
+            if (r.pause_ms) std::this_thread::sleep_for(std::chrono::milliseconds(r.pause_ms));
         }
-        for (int i = 0; r.stall && i < 200 && !stop_; ++i) {
+        for (int i = 0; open && r.stall && i < 200 && !stop_; ++i) {
             pollfd p{c, POLLIN, 0};
             if (::poll(&p, 1, 50) > 0 && ::recv(c, buf, sizeof buf, 0) <= 0) break;  // the client hung up
         }
         ::shutdown(c, SHUT_RDWR);
         ::close(c);
+    }
+
+    // Waits at a hold point of `path` until it has had `releases` releases;
+    // false when the client hangs up or the server stops first.
+    bool hold(int c, const std::string& path, int releases) {
+        while (!stop_) {
+            {
+                std::lock_guard lk(hold_mu_);
+                if (releases_[path] >= releases) return true;
+            }
+            pollfd p{c, POLLIN, 0};
+            char buf[256];
+            if (::poll(&p, 1, 5) > 0 && ::recv(c, buf, sizeof buf, 0) <= 0) return false;  // the client hung up
+        }
+        return false;
     }
 
     std::mutex routes_mu_;
@@ -144,6 +187,8 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> requests_{0};
+    std::mutex hold_mu_;
+    std::map<std::string, int> releases_;  // by route, since it was set
     std::thread thread_;
     std::mutex mu_;
     std::vector<std::thread> conns_;

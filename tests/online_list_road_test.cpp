@@ -86,7 +86,10 @@ struct Road : MenuDriver {
 
 TEST(OnlineRoad, DownloadsWithRisingFiguresThenPlaysWithItsTimingTable) {
     const std::string song = song_body(), table = table_body();
-    LoopbackServer server({{"/lagu5.ogg", Route{200, song, "", -1, false, 4096, 10}},
+    // The audio stops at a third and at two thirds until let on, so the
+    // row is seen part way, twice, on any machine.
+    const std::vector<size_t> thirds{song.size() / 3, song.size() * 2 / 3};
+    LoopbackServer server({{"/lagu5.ogg", Route{200, song, "", -1, false, 4096}.held_at(thirds)},
                            {"/algoritma5.ini", Route{200, table}}});
     Road d;
     d.catalogue({{kSong, {"Lagu Lima", server.url("/lagu5.ogg?dl=1"), server.url("/algoritma5.ini?dl=1")}}});
@@ -95,8 +98,20 @@ TEST(OnlineRoad, DownloadsWithRisingFiguresThenPlaysWithItsTimingTable) {
     EXPECT_EQ(d.state(kSong), RowState::Downloading);
     EXPECT_EQ(d.http_gets(), 2);
     std::vector<int> figures;
-    ASSERT_TRUE(d.run_until([&] {
+    auto note_figure = [&] {
         if (auto f = d.figure(kSong); f && (figures.empty() || figures.back() != *f)) figures.push_back(*f);
+    };
+    for (size_t held : thirds) {
+        ASSERT_TRUE(d.run_until([&] {
+            note_figure();
+            return d.row(kSong) && d.row(kSong)->progress == static_cast<double>(held);
+        }));
+        d.frames(1);
+        note_figure();
+        server.release("/lagu5.ogg");
+    }
+    ASSERT_TRUE(d.run_until([&] {
+        note_figure();
         return d.count_notice("obj_show_message") > 0;
     }));
     // Audio first, then the timing table, and nothing else.
@@ -283,7 +298,9 @@ INSTANTIATE_TEST_SUITE_P(
 // downloading, and stays in the frame loop though the view leaves it,
 // until the audio has ended too; then the download is undone.
 TEST(OnlineRoadLateAudio, AfterAFailedTableIsUndoneWhereverTheViewWent) {
-    LoopbackServer server({{"/lagu4.ogg", Route{200, song_body(), "", -1, false, 4096, 20}},
+    // The audio stops half way until the test lets it on.
+    const std::string song = song_body();
+    LoopbackServer server({{"/lagu4.ogg", Route{200, song, "", -1, false, 4096}.held_at({song.size() / 2})},
                            {"/algoritma4.ini", Route{404, "no"}}});
     Road d;
     d.catalogue({{4, {"Lagu Empat", server.url("/lagu4.ogg?dl=1"), server.url("/algoritma4.ini?dl=1")}}});
@@ -298,6 +315,7 @@ TEST(OnlineRoadLateAudio, AfterAFailedTableIsUndoneWhereverTheViewWent) {
     ASSERT_TRUE(d.row(4));
     EXPECT_TRUE(d.row(4)->active());
     EXPECT_EQ(d.busy(), 1);
+    server.release("/lagu4.ogg");
     ASSERT_TRUE(d.run_until([&] { return d.logged("http done song4.ogg"); }));
     d.frames(1);
     EXPECT_EQ(d.state(4), RowState::NotDownloaded);
@@ -337,7 +355,7 @@ TEST(OnlineRoadWholeTable, ATableWithoutItsMarkIsAFailedDownload) {
 // next start finds the audio alone and offers the download again.
 TEST(OnlineRoadWholeTable, AQuitBetweenTheAudioAndTheTableLeavesNoDownloadedSong) {
     LoopbackServer server({{"/lagu5.ogg", Route{200, song_body()}},
-                           {"/algoritma5.ini", Route{200, table_body(), "", 0, true}}});
+                           {"/algoritma5.ini", Route{200, table_body()}.held_at({0})}});  // never let on
     std::map<std::string, std::string> left;  // the song's files as the app leaves them
     {
         Road d;
@@ -360,7 +378,10 @@ TEST(OnlineRoadWholeTable, AQuitBetweenTheAudioAndTheTableLeavesNoDownloadedSong
 }
 
 TEST(OnlineRoadNotices, UnreleasedOfflineAndAnotherDownload) {
-    LoopbackServer server({{"/slow.ogg", Route{200, song_body(), "", -1, false, 1024, 20}},
+    // The audio stops half way until the test lets it on: the download is
+    // under way while the second row is tapped and the view moves off.
+    const std::string song = song_body();
+    LoopbackServer server({{"/slow.ogg", Route{200, song, "", -1, false, 1024}.held_at({song.size() / 2})},
                            {"/a.ini", Route{200, table_body()}},
                            {"/b.ogg", Route{200, "x"}}});
     Road d;
@@ -400,6 +421,7 @@ TEST(OnlineRoadNotices, UnreleasedOfflineAndAnotherDownload) {
     EXPECT_TRUE(d.row(kSong + 1)->active());
     ASSERT_TRUE(d.row(kSong + 2));
     EXPECT_FALSE(d.row(kSong + 2)->active());
+    server.release("/slow.ogg");
     ASSERT_TRUE(d.run_until([&] { return d.count_notice("obj_show_message") > 0; }));
     d.frames(1);
     EXPECT_EQ(d.state(kSong + 1), RowState::Downloaded);

@@ -85,7 +85,7 @@ std::vector<std::string> listing(const fs::path& dir) {
 TEST(HttpQuit, EndsAtOnceWhateverTheNetworkDoesAndLeavesNoTemporaryFile) {
     SilentServer silent;
     const std::string body(64 << 10, 'x');
-    Route half{200, body, "", 1000, true};  // a thousand bytes, then silence
+    Route half = Route{200, body}.held_at({1000});  // a thousand bytes, then silence until the client goes
     LoopbackServer server{{{"/half.ogg", half}}};
     struct Case {
         const char* name;
