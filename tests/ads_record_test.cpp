@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -174,15 +175,19 @@ TEST(UnlockRecord, AFailedWriteIsLoggedAndTheGameGoesOn) {
 }
 
 TEST(UnlockRecord, AWriterKilledAtRandomMomentsLeavesAWholeRecordWithEverySlotItWrote) {
-    // How long the 20 writes take when nothing cuts them.
-    auto span = std::chrono::microseconds(0);
-    {
+    // How long the 20 writes take when nothing cuts them: the fastest of a
+    // few runs, as one run on a busy machine may be stretched many times
+    // over, and kills spread over that would mostly come after the last write.
+    auto span = std::chrono::microseconds::max();
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE("timed run " + std::to_string(run));
         Folder dir;
         Writer w({dir.path.string()});
         ASSERT_EQ(w.line(), "ready");
         const auto start = std::chrono::steady_clock::now();
         const std::string rest = w.rest();
-        span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        const auto took = std::chrono::steady_clock::now() - start;
+        span = std::min(span, std::chrono::duration_cast<std::chrono::microseconds>(took));
         ASSERT_EQ(count_of(rest, "ok "), 20) << rest;
         expect_whole_record(dir.path, 20);
     }
