@@ -2,6 +2,7 @@
 """scripts/catalogue_server.py: a client that hangs up in the middle of an
 answer leaves no traceback, and the server goes on answering."""
 import os
+import select
 import socket
 import struct
 import subprocess
@@ -16,19 +17,16 @@ with tempfile.TemporaryDirectory() as folder:
         f.write(os.urandom(8 << 20))
     with open(os.path.join(folder, "info.ini"), "w") as f:
         f.write("[global]\n")
-    probe = socket.socket()
-    probe.bind(("127.0.0.1", 0))
-    port = probe.getsockname()[1]
-    probe.close()
-    server = subprocess.Popen([sys.executable, os.path.join(root, "scripts", "catalogue_server.py"), str(port), folder],
-                              stderr=subprocess.PIPE, text=True)
+    # Port 0: the server takes a free port itself and says which, once it
+    # listens, so no other process can take the port in between.
+    server = subprocess.Popen([sys.executable, os.path.join(root, "scripts", "catalogue_server.py"), "0", folder],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
-        for _ in range(100):  # 10 s at most
-            try:
-                socket.create_connection(("127.0.0.1", port), timeout=0.5).close()
-                break
-            except OSError:
-                time.sleep(0.1)
+        said = ""
+        if select.select([server.stdout], [], [], 30)[0]:  # a generous cap for a loaded machine
+            said = server.stdout.readline()
+        assert said.strip().isdigit(), "the server named no port: %r" % said
+        port = int(said)
         for _ in range(3):
             c = socket.create_connection(("127.0.0.1", port), timeout=5)
             c.sendall(b"GET /song1.ogg HTTP/1.1\r\nHost: x\r\n\r\n")
@@ -42,6 +40,8 @@ with tempfile.TemporaryDirectory() as folder:
     finally:
         server.terminate()
         _, err = server.communicate(timeout=10)
+        if sys.exc_info()[0]:
+            print("the server printed:\n" + err)
     if "Traceback" in err or "Error" in err:
         print("the server printed:\n" + err)
         sys.exit(1)
