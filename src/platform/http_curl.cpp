@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/storage.h"
+#include "platform/terminal_text.h"
 #include "platform/value.h"
 
 namespace fs = std::filesystem;
@@ -181,7 +182,7 @@ double HttpCurl::get_file(const std::string& url, std::string_view file_name, Ht
     t->file = std::string(file_name);
     t->target = storage_->path_of(file_name);
     t->limit = max_bytes(kind);
-    log("http get", url + " -> " + t->file);
+    log("http get", masked_link(url) + " -> " + t->file);
     if (t->target.empty()) {
         t->reason = Storage::name_problem(file_name);
         t->rejected = true;
@@ -230,7 +231,7 @@ void HttpCurl::poll() {
         if (ok)
             log("http done", t->file);
         else
-            log("http failed", t->file + " (" + t->url + "): " + t->reason);
+            log("http failed", t->file + " (" + masked_link(t->url) + "): " + t->reason);
     }
     transfers_ = std::move(still);
 }
