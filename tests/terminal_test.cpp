@@ -186,3 +186,18 @@ TEST(HttpLines, ALinkIsPrintedMaskedAndEscaped) {
         }
     }
 }
+
+// A link that is never fetched says so in one line, which names the file and the link.
+TEST(HttpLines, ARefusedLinkIsOneLineNamingTheFileAndTheLink) {
+    for (const std::string url : {"file:///etc/passwd", "ftp://127.0.0.1/song.ogg", "javascript:alert(1)"}) {
+        SCOPED_TRACE(url);
+        HttpGame g;
+        g.game->http().get_file(url, "song4.ogg", HttpKind::Song);
+        ASSERT_TRUE(g.finish());
+        EXPECT_EQ(g.failures,
+                  (std::vector<std::string>{"http failed song4.ogg (" + url + "): only http and https links are fetched"}));
+        EXPECT_EQ(g.lines, (std::vector<std::string>{"1 http get " + url + " -> song4.ogg",
+                                                     "1 http failed song4.ogg (" + url +
+                                                         "): only http and https links are fetched"}));
+    }
+}

@@ -193,7 +193,7 @@ double HttpCurl::get_file(const std::string& url, std::string_view file_name, Ht
         std::lock_guard lk(mu_);
         queued_.push_back(t);
     }
-    if (t->rejected) log("http refused", t->reason);
+    // A refused one is said once, by its failure, which names the file and the link.
     transfers_.push_back(t);
     if (!t->rejected) curl_multi_wakeup(multi_);
     return t->id;
