@@ -83,6 +83,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     lirik::Game game(lirik::app::desktop_services(storage, settings));
+    // The built-in songs need no storage: said once, then run on. Nothing
+    // that fails for it later (a transfer, a store) is said again.
+    if (const std::string& why = game.storage().problem(); !why.empty())
+        std::cerr << "lirik: " << lirik::terminal_text(why)
+                  << "; running on without it: the built-in songs play, nothing is downloaded or kept\n";
     // The platform's failures, one line each; the routine log stays silent.
     game.on_failure = [](std::string_view line) { std::cerr << "lirik: " << line << "\n"; };
 #ifdef NDEBUG

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -226,4 +227,33 @@ TEST_F(DesktopCommandLine, HostileKeysAndLinksReachStderrEscapedAndMasked) {
     std::istringstream lines(all);
     for (std::string l; std::getline(lines, l);) EXPECT_FALSE(lirik::testing::acts_on_terminal(l)) << l;
     EXPECT_EQ(all.find("secret"), std::string::npos) << all;
+}
+
+// The built-in songs need no storage: a folder that cannot be made or
+// written is said in one line at the start, and the window runs on
+// without a line more, however often the menu asks for the catalogue.
+TEST_F(DesktopCommandLine, AStorageFolderThatCannotBeUsedIsSaidInOneLineAndTheWindowRunsOn) {
+    {
+        std::ofstream s(dir / "settings.ini");
+        s << "[settings]\n";
+        for (const char* key : {"link_judul", "link_link", "link_text", "link_algoritma", "link_info"})
+            s << key << "=http://127.0.0.1:9/none?dl=1\n";
+    }
+    lirik::testing::UnusableFolders unusable;
+    for (const auto& u : unusable.folders) {
+        SCOPED_TRACE(u.name);
+        fs::remove(dir / "shot.png");
+        // A sanitizer build's own summary would add lines: it prints only what it finds.
+        Outcome o = run_lirik("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+                              "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\"",
+                              "--settings '" + (dir / "settings.ini").string() + "' --storage '" + u.path.string() +
+                                  "' --shot-after 90 '" + (dir / "shot.png").string() + "'",
+                              dir);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(fs::exists(dir / "shot.png"));
+        EXPECT_TRUE(o.err.starts_with("lirik: " + u.said)) << o.err;
+        EXPECT_TRUE(o.err.ends_with("; running on without it: the built-in songs play, nothing is downloaded or kept\n"))
+            << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    }
 }

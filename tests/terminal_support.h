@@ -1,7 +1,16 @@
 #pragma once
 // What the tests of printed lines share: whether a line holds a byte that
-// would act on a terminal.
+// would act on a terminal, and storage folders that cannot be used.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/storage.h"
 
 namespace lirik::testing {
 
@@ -22,5 +31,53 @@ inline bool acts_on_terminal(std::string_view line) {
     }
     return follow != 0;
 }
+
+// A folder of the test's own, removed with it, for storage folders that
+// cannot be used: a file where the folder should be, a path under a file,
+// /proc, and a read-only folder where permissions stop a write (they do
+// not stop root).
+struct UnusableFolders {
+    struct Folder {
+        std::string name;
+        std::filesystem::path path;
+        std::string said;  // the start of what is said of it
+    };
+
+    UnusableFolders() {
+        namespace fs = std::filesystem;
+        std::string tmpl = (fs::temp_directory_path() / "lirik-unusable-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        std::ofstream(dir / "plain") << "x";
+        auto cannot = [](const char* what, const fs::path& p) {
+            return "cannot " + std::string(what) + " the storage folder " + p.string() + ": ";
+        };
+        folders = {
+            {"a file", dir / "plain", cannot("create", dir / "plain")},
+            {"under a file", dir / "plain" / "sub", cannot("create", dir / "plain" / "sub")},
+            {"under /proc", "/proc/self/lirik", cannot("create", "/proc/self/lirik")},
+            {"in /proc", "/proc/self", cannot("write in", "/proc/self")},
+        };
+        const fs::path ro = dir / "read-only";
+        fs::create_directories(ro);
+        fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+        Storage::TempFile probe = Storage::create_temporary(ro, "probe", "tmp");
+        if (probe.fd < 0) {
+            folders.push_back({"read-only", ro, cannot("write in", ro)});
+        } else {
+            ::close(probe.fd);
+            fs::remove(probe.path);
+        }
+    }
+    ~UnusableFolders() {
+        std::error_code ec;
+        std::filesystem::permissions(dir / "read-only", std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(dir, ec);
+    }
+    UnusableFolders(const UnusableFolders&) = delete;
+    UnusableFolders& operator=(const UnusableFolders&) = delete;
+
+    std::filesystem::path dir;
+    std::vector<Folder> folders;
+};
 
 } // namespace lirik::testing

@@ -2,6 +2,7 @@
 // from outside (a link, a title, a reason) so that it cannot act on the
 // terminal, and a link's password never shows.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,9 @@
 #include "platform/http_curl.h"
 #include "platform/storage.h"
 #include "platform/terminal_text.h"
+#include "recording_sink.h"
+#include "shell_support.h"
+#include "sim/app_run.h"
 #include "sim/script.h"
 #include "terminal_support.h"
 
@@ -22,6 +26,7 @@ using namespace lirik;
 namespace fs = std::filesystem;
 using lirik::testing::LoopbackServer;
 using lirik::testing::Route;
+using lirik::testing::UnusableFolders;
 using lirik::testing::acts_on_terminal;
 
 namespace {
@@ -199,5 +204,74 @@ TEST(HttpLines, ARefusedLinkIsOneLineNamingTheFileAndTheLink) {
         EXPECT_EQ(g.lines, (std::vector<std::string>{"1 http get " + url + " -> song4.ogg",
                                                      "1 http failed song4.ogg (" + url +
                                                          "): only http and https links are fetched"}));
+    }
+}
+
+namespace {
+
+// Menu, a built-in song, Back, and the menu again: three visits.
+constexpr const char* kTwoSongsAndBack =
+    "frames 80\ntap 400 160\nframes 30\nad skip\nuntil room room3 max 400\nframes 30\nkey back\n"
+    "until room room_menu max 400\nframes 80\ntap 400 160\nframes 30\nad skip\nuntil room room3 max 400\n"
+    "frames 30\nkey back\nuntil room room_menu max 400\nframes 80\n";
+
+} // namespace
+
+TEST(StorageFolder, OneThatCannotBeUsedIsSaidWhyAndItsTransfersAreNotLoggedAtEachMenuVisit) {
+    UnusableFolders unusable;
+    shell_test::Scratch links;  // settings whose links go nowhere
+    for (const auto& u : unusable.folders) {
+        SCOPED_TRACE(u.name);
+        EXPECT_TRUE(Storage::folder_problem(u.path).starts_with(u.said)) << Storage::folder_problem(u.path);
+        {
+            // A transfer into it fails at the next poll with the one event
+            // its requester waits for, and no line.
+            auto storage = std::make_shared<Storage>(u.path);
+            EXPECT_TRUE(storage->problem().starts_with(u.said));
+            HttpCurl http(storage);
+            lirik::testing::RecordingSink sink;
+            http.set_sink(&sink);
+            const double id = http.get_file("http://127.0.0.1:9/song4.ogg", "song4.ogg", HttpKind::Song);
+            http.poll();
+            ASSERT_EQ(sink.events.size(), 1u);
+            EXPECT_EQ(sink.events[0]["id"].real(), id);
+            EXPECT_EQ(sink.events[0]["status"].real(), -1);
+            EXPECT_EQ(sink.lines, std::vector<std::string>{});
+            EXPECT_EQ(http.pending(), 0u);
+        }
+        sim::Options opt = links.opt;
+        opt.storage = u.path;
+        std::istringstream in(kTwoSongsAndBack);
+        std::ostringstream out, err;
+        ASSERT_EQ(sim::run_app(in, out, err, opt), 0) << err.str();
+        std::istringstream lines(out.str());
+        int menus = 0;
+        for (std::string l; std::getline(lines, l);) {
+            menus += l.ends_with(" room room_menu");
+            // "<frame> <what> <details>", what being a word or two.
+            std::istringstream words(l.substr(l.find(' ') + 1));
+            std::string one, two;
+            words >> one >> two;
+            EXPECT_FALSE(Game::is_failure(one) || Game::is_failure(one + " " + two)) << l;
+            EXPECT_FALSE(l.find(" http get ") != std::string::npos) << l;
+        }
+        EXPECT_EQ(menus, 3) << out.str();
+    }
+}
+
+// lirik-sim refuses such a folder before it runs anything.
+TEST(SimCommandLine, RefusesEachStorageFolderThatCannotBeUsed) {
+    UnusableFolders unusable;
+    std::ofstream(unusable.dir / "road.sim") << "frames 1\n";
+    for (const auto& u : unusable.folders) {
+        SCOPED_TRACE(u.name);
+        std::vector<std::string> args = {"lirik-sim", "--storage", u.path.string(), (unusable.dir / "road.sim").string()};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        ::testing::internal::CaptureStderr();
+        const int status = sim::main(static_cast<int>(argv.size()), argv.data(), sim::app_services, [](Game&) {});
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2);
+        EXPECT_TRUE(said.starts_with("lirik-sim: " + u.said)) << said;
     }
 }

@@ -1,7 +1,5 @@
 #include "sim/script.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -397,16 +395,8 @@ int main(int argc, char** argv, const ServicesFactory& services, const RoomsFact
     namespace fs = std::filesystem;
     if (opt.storage.empty()) opt.storage = fs::temp_directory_path() / "lirik-sim-storage";
     // What a run cannot do without is checked before it starts, not found missing on the way.
+    if (std::string why = Storage::folder_problem(opt.storage); !why.empty()) return usage(terminal_text(why));
     std::error_code ec;
-    fs::create_directories(opt.storage, ec);
-    if (!fs::is_directory(opt.storage, ec))
-        return usage("cannot create the storage folder " + terminal_text(opt.storage.string()) +
-                     (ec ? ": " + ec.message() : ""));
-    Storage::TempFile probe = Storage::create_temporary(opt.storage, "lirik-sim", "tmp");
-    if (probe.fd < 0)
-        return usage("cannot write in the storage folder " + terminal_text(opt.storage.string()) + ": " + probe.error);
-    ::close(probe.fd);
-    fs::remove(probe.path, ec);
     if (opt.settings && (!fs::is_regular_file(*opt.settings, ec) || !std::ifstream(*opt.settings)))
         return usage("cannot read the settings file " + terminal_text(opt.settings->string()));
     if (!file || *file == "-") return run(std::cin, std::cout, std::cerr, opt, services, rooms);
