@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     }
     // A file refused whole would otherwise leave every setting at its default unsaid.
     if (std::string why = lirik::Settings::refusal(settings); !why.empty())
-        std::cerr << "lirik: settings file " << settings.string() << " refused: it holds " << why
+        std::cerr << "lirik: settings file " << lirik::terminal_text(settings.string()) << " refused: it holds " << why
                   << "; every setting keeps its default\n";
     // A key the program does not take keeps nothing from its default: most
     // likely a misspelt name, or one outside its section. Said, then run on.

@@ -227,6 +227,22 @@ TEST_F(DesktopCommandLine, HostileKeysAndLinksReachStderrEscapedAndMasked) {
     std::istringstream lines(all);
     for (std::string l; std::getline(lines, l);) EXPECT_FALSE(lirik::testing::acts_on_terminal(l)) << l;
     EXPECT_EQ(all.find("secret"), std::string::npos) << all;
+
+    // A file's name too, here of a settings file refused whole.
+    const fs::path hostile = dir / "set\x1b]0;owned\x07.ini";
+    {
+        std::ofstream s(hostile);
+        s << "[settings]\n";
+        for (int i = 0; i <= 4096; ++i) s << "k" << i << "=1\n";
+    }
+    Outcome o = run_lirik("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+                          "--settings '" + hostile.string() + "' --shot-after 3 '" + (dir / "shot.png").string() + "'",
+                          dir);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(o.err.starts_with("lirik: settings file " + dir.string() + "/set\\x1b]0;owned\\x07.ini refused: "))
+        << o.err;
+    std::istringstream refused(o.err);
+    for (std::string l; std::getline(refused, l);) EXPECT_FALSE(lirik::testing::acts_on_terminal(l)) << l;
 }
 
 // The built-in songs need no storage: a folder that cannot be made or
