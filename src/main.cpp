@@ -9,6 +9,7 @@
 #include "app/services.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/storage.h"
+#include "platform/terminal_text.h"
 
 namespace {
 
@@ -19,16 +20,16 @@ void print_help() {
     std::cout << kUsage
               << "Plays songs with their lyric scrolling in time, in a window.\n"
                  "  --settings FILE  read the settings from FILE (default "
-              << lirik::Settings::default_path().string()
+              << lirik::terminal_text(lirik::Settings::default_path().string())
               << ")\n"
                  "  --storage DIR    keep the catalogue, downloaded songs and unlocks in DIR (default "
-              << lirik::Storage::default_folder().string()
+              << lirik::terminal_text(lirik::Storage::default_folder().string())
               << ")\n"
                  "  -h, --help       print this and exit\n";
 }
 
 int usage_error(const std::string& why) {
-    std::cerr << "lirik: " << why << "\n" << kUsage;
+    std::cerr << "lirik: " << lirik::terminal_text(why) << "\n" << kUsage;
     return 2;
 }
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     lirik::WindowOptions window;
     if (std::string err = lirik::WindowOptions::take_from(args, window); !err.empty()) {
-        std::cerr << "lirik: " << err << "\n";
+        std::cerr << "lirik: " << lirik::terminal_text(err) << "\n";
         return 2;
     }
     std::filesystem::path settings = lirik::Settings::default_path();
@@ -63,24 +64,30 @@ int main(int argc, char** argv) {
     // A settings file the user names must be there; the default one may be absent.
     std::error_code ec;
     if (settings_named && (!std::filesystem::is_regular_file(settings, ec) || !std::ifstream(settings))) {
-        std::cerr << "lirik: cannot read the settings file " << settings.string() << "\n";
+        std::cerr << "lirik: cannot read the settings file " << lirik::terminal_text(settings.string()) << "\n";
         return 2;
     }
     // A file refused whole would otherwise leave every setting at its default unsaid.
     if (std::string why = lirik::Settings::refusal(settings); !why.empty())
-        std::cerr << "lirik: settings file " << settings.string() << " refused: it holds " << why
+        std::cerr << "lirik: settings file " << lirik::terminal_text(settings.string()) << " refused: it holds " << why
                   << "; every setting keeps its default\n";
     // A key the program does not take keeps nothing from its default: most
     // likely a misspelt name, or one outside its section. Said, then run on.
     for (const auto& key : lirik::Settings::unknown_keys(settings))
-        std::cerr << "lirik: unknown key " << key.name << " in the settings file " << settings.string()
+        std::cerr << "lirik: unknown key " << lirik::terminal_text(key.name) << " in the settings file "
+                  << lirik::terminal_text(settings.string())
                   << (key.section == "settings" ? "" : " (not under [settings])") << "\n";
     // Before the services, whose sound device would speak up first.
     if (std::string why = lirik::no_display(); !why.empty()) {
-        std::cerr << "lirik: cannot open a window: " << why << "\n";
+        std::cerr << "lirik: cannot open a window: " << lirik::terminal_text(why) << "\n";
         return 1;
     }
     lirik::Game game(lirik::app::desktop_services(storage, settings));
+    // The built-in songs need no storage: said once, then run on. Nothing
+    // that fails for it later (a transfer, a store) is said again.
+    if (const std::string& why = game.storage().problem(); !why.empty())
+        std::cerr << "lirik: " << lirik::terminal_text(why)
+                  << "; running on without it: the built-in songs play, nothing is downloaded or kept\n";
     // The platform's failures, one line each; the routine log stays silent.
     game.on_failure = [](std::string_view line) { std::cerr << "lirik: " << line << "\n"; };
 #ifdef NDEBUG

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "loopback_server.h"
+#include "terminal_support.h"
 
 using lirik::testing::LoopbackServer;
 using lirik::testing::Route;
@@ -153,6 +155,32 @@ TEST_F(DesktopCommandLine, NoDisplayIsSaidInOneLineWithStatus1) {
     EXPECT_EQ(o.err, "lirik: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
 }
 
+namespace {
+
+// Runs lirik on the settings file until its stderr holds `line` (waited
+// for, 30 s at most), then stops it; its stderr.
+std::string stderr_until(const fs::path& dir, const fs::path& settings, const std::string& line) {
+    const fs::path err = dir / "stderr", pid = dir / "pid";
+    // A sanitizer build's own summary would join the lines: it prints only what it finds.
+    const std::string cmd = "timeout 60 env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+                            "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" '" + std::string(LIRIK_BIN_DIR) +
+                            "/lirik' --storage '" + (dir / "store").string() + "' --settings '" + settings.string() +
+                            "' </dev/null >/dev/null 2>'" + err.string() + "' & echo $! >'" + pid.string() + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    // The transfer's failure takes real time: waited for.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (text_of(err).find(line) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pid_t running = 0;
+    std::ifstream(pid) >> running;
+    if (running <= 0) return {};
+    ::kill(running, SIGTERM);
+    for (int i = 0; i < 500 && ::kill(running, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return text_of(err);
+}
+
+} // namespace
+
 // The platform's failures reach the desktop's stderr, one line each; its
 // routine lines (a request made, a transfer done) do not.
 TEST_F(DesktopCommandLine, ATransferThatFailedIsPrintedInOneLineAndNothingRoutineIs) {
@@ -165,31 +193,8 @@ TEST_F(DesktopCommandLine, ATransferThatFailedIsPrintedInOneLineAndNothingRoutin
             s << key << "=\"" << server.url("/none.ini?dl=1") << "\"\n";
         s << "link_info=\"" << info << "\"\n";
     }
-    const fs::path err = dir / "stderr", pid = dir / "pid";
-    // A sanitizer build's own summary would join the lines: it prints only what it finds.
-    const std::string cmd = "timeout 60 env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
-                            "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" '" + std::string(LIRIK_BIN_DIR) +
-                            "/lirik' --storage '" + (dir / "store").string() + "' --settings '" +
-                            (dir / "settings.ini").string() + "' </dev/null >/dev/null 2>'" + err.string() +
-                            "' & echo $! >'" + pid.string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    auto text = [&] {
-        std::ifstream in(err);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
     const std::string line = "lirik: http failed info99.ini (" + info + "): ";
-    // The transfer's failure takes real time: waited for, 30 s at most.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (text().find(line) == std::string::npos && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    pid_t running = 0;
-    std::ifstream(pid) >> running;
-    ASSERT_GT(running, 0);
-    ::kill(running, SIGTERM);
-    for (int i = 0; i < 500 && ::kill(running, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const std::string all = text();
+    const std::string all = stderr_until(dir, dir / "settings.ini", line);
     EXPECT_NE(all.find(line), std::string::npos) << all;
     std::istringstream lines(all);
     for (std::string l; std::getline(lines, l);) {
@@ -197,5 +202,74 @@ TEST_F(DesktopCommandLine, ATransferThatFailedIsPrintedInOneLineAndNothingRoutin
         EXPECT_TRUE(l.find(" failed ") != std::string::npos || l.find(" refused ") != std::string::npos) << l;
         EXPECT_EQ(l.find("http get"), std::string::npos) << l;
         EXPECT_EQ(l.find("http done"), std::string::npos) << l;
+    }
+}
+
+// A settings file or a catalogue can hold any bytes: the stderr shows
+// them escaped, and a link's password masked.
+TEST_F(DesktopCommandLine, HostileKeysAndLinksReachStderrEscapedAndMasked) {
+    LoopbackServer server({});
+    const std::string port = std::to_string(server.port());
+    {
+        std::ofstream s(dir / "settings.ini");
+        s << "[settings]\n\x1b]0;owned\x07\x9b" "2J=1\n";
+        for (const char* key : {"link_judul", "link_link", "link_text", "link_algoritma"})
+            s << key << "=\"" << server.url("/none.ini?dl=1") << "\"\n";
+        s << "link_info=\"http://user:secret@127.0.0.1:" << port << "/\xc2\x9b" "2J\x7finfo.ini?dl=1\"\n";
+    }
+    const std::string line =
+        "lirik: http failed info99.ini (http://***@127.0.0.1:" + port + "/\\xc2\\x9b2J\\x7finfo.ini?dl=1): ";
+    const std::string all = stderr_until(dir, dir / "settings.ini", line);
+    EXPECT_NE(all.find(line), std::string::npos) << all;
+    EXPECT_TRUE(all.starts_with("lirik: unknown key \\x1b]0;owned\\x07\\x9b2J in the settings file " +
+                                (dir / "settings.ini").string() + "\n"))
+        << all;
+    std::istringstream lines(all);
+    for (std::string l; std::getline(lines, l);) EXPECT_FALSE(lirik::testing::acts_on_terminal(l)) << l;
+    EXPECT_EQ(all.find("secret"), std::string::npos) << all;
+
+    // A file's name too, here of a settings file refused whole.
+    const fs::path hostile = dir / "set\x1b]0;owned\x07.ini";
+    {
+        std::ofstream s(hostile);
+        s << "[settings]\n";
+        for (int i = 0; i <= 4096; ++i) s << "k" << i << "=1\n";
+    }
+    Outcome o = run_lirik("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+                          "--settings '" + hostile.string() + "' --shot-after 3 '" + (dir / "shot.png").string() + "'",
+                          dir);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(o.err.starts_with("lirik: settings file " + dir.string() + "/set\\x1b]0;owned\\x07.ini refused: "))
+        << o.err;
+    std::istringstream refused(o.err);
+    for (std::string l; std::getline(refused, l);) EXPECT_FALSE(lirik::testing::acts_on_terminal(l)) << l;
+}
+
+// The built-in songs need no storage: a folder that cannot be made or
+// written is said in one line at the start, and the window runs on
+// without a line more, however often the menu asks for the catalogue.
+TEST_F(DesktopCommandLine, AStorageFolderThatCannotBeUsedIsSaidInOneLineAndTheWindowRunsOn) {
+    {
+        std::ofstream s(dir / "settings.ini");
+        s << "[settings]\n";
+        for (const char* key : {"link_judul", "link_link", "link_text", "link_algoritma", "link_info"})
+            s << key << "=http://127.0.0.1:9/none?dl=1\n";
+    }
+    lirik::testing::UnusableFolders unusable;
+    for (const auto& u : unusable.folders) {
+        SCOPED_TRACE(u.name);
+        fs::remove(dir / "shot.png");
+        // A sanitizer build's own summary would add lines: it prints only what it finds.
+        Outcome o = run_lirik("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+                              "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\"",
+                              "--settings '" + (dir / "settings.ini").string() + "' --storage '" + u.path.string() +
+                                  "' --shot-after 90 '" + (dir / "shot.png").string() + "'",
+                              dir);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(fs::exists(dir / "shot.png"));
+        EXPECT_TRUE(o.err.starts_with("lirik: " + u.said)) << o.err;
+        EXPECT_TRUE(o.err.ends_with("; running on without it: the built-in songs play, nothing is downloaded or kept\n"))
+            << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
     }
 }

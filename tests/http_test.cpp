@@ -357,9 +357,10 @@ TEST_F(HttpTest, TooLongANameIsRefusedWithItsReason) {
             EXPECT_EQ(read_file(storage->path_of(name)), body());
             fs::remove(storage->path_of(name));
         } else {
-            ASSERT_GE(sink.lines.size(), 2u);
-            EXPECT_EQ(sink.lines[1], "http refused file name longer than " + std::to_string(Storage::kMaxName) +
-                                         " bytes (" + std::to_string(c.length) + ")");
+            // One line, naming the file, the link and why.
+            ASSERT_EQ(sink.lines.size(), 2u);
+            EXPECT_EQ(sink.lines[1], "http failed " + name + " (" + server.url("/file") + "): file name longer than " +
+                                         std::to_string(Storage::kMaxName) + " bytes (" + std::to_string(c.length) + ")");
         }
         EXPECT_TRUE(listing().empty());
     }

@@ -42,10 +42,10 @@ void mark_swap(Storage& storage) {
 // Read when the incoming title file or its first key is missing.
 constexpr std::string_view kNoTitle = "link";
 
-// A text from the network as a log line shows it: cut short, control bytes escaped.
+// A text from the network as a log line shows it: cut short and quoted
+// (the log escapes what would act on the terminal).
 std::string shown_text(std::string_view text) {
     constexpr size_t kShown = 60;  // characters
-    static const char hex[] = "0123456789abcdef";
     std::string out = "\"";
     size_t shown = 0;
     for (char ch : text) {
@@ -56,8 +56,7 @@ std::string shown_text(std::string_view text) {
             break;
         }
         shown += !continues;
-        if (c < 0x20 || c == 0x7f) out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
-        else out += ch;
+        out += ch;
     }
     return out + "\"";
 }

@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/sprite.h"
 #include "platform/storage.h"
+#include "platform/terminal_text.h"
 
 namespace lirik {
 
@@ -236,8 +237,11 @@ bool Game::is_failure(std::string_view what) {
 }
 
 void Game::log(std::string_view what, std::string_view details) {
+    // Whatever a line carries from outside (a link, a title, a reason)
+    // reaches the terminal escaped.
     std::string tail(what);
     if (!details.empty()) tail += " " + std::string(details);
+    tail = terminal_text(tail);
     if (on_failure && is_failure(what)) on_failure(tail);
     if (on_log) on_log(std::to_string(frame_ == 0 ? 1 : frame_) + " " + tail);
 }

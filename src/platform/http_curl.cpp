@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/storage.h"
+#include "platform/terminal_text.h"
 #include "platform/value.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +114,7 @@ struct HttpCurl::Transfer {
     fs::path target, temp;
     long long limit = 0;    // the most bytes its file may hold
     bool rejected = false;  // never started: a scheme or a file name that is not allowed
+    bool unlogged = false;  // rejected for a storage folder that cannot be used
     std::string reason;     // why it failed: set before `done`, read once it is
 
     // Worker thread only.
@@ -181,7 +183,14 @@ double HttpCurl::get_file(const std::string& url, std::string_view file_name, Ht
     t->file = std::string(file_name);
     t->target = storage_->path_of(file_name);
     t->limit = max_bytes(kind);
-    log("http get", url + " -> " + t->file);
+    // A folder that cannot be used was said once, at the start: what it
+    // stops fails with its event and no line, however often it is asked for.
+    if (!storage_->problem().empty()) {
+        t->rejected = t->unlogged = true;
+        transfers_.push_back(t);
+        return t->id;
+    }
+    log("http get", masked_link(url) + " -> " + t->file);
     if (t->target.empty()) {
         t->reason = Storage::name_problem(file_name);
         t->rejected = true;
@@ -192,7 +201,7 @@ double HttpCurl::get_file(const std::string& url, std::string_view file_name, Ht
         std::lock_guard lk(mu_);
         queued_.push_back(t);
     }
-    if (t->rejected) log("http refused", t->reason);
+    // A refused one is said once, by its failure, which names the file and the link.
     transfers_.push_back(t);
     if (!t->rejected) curl_multi_wakeup(multi_);
     return t->id;
@@ -229,8 +238,8 @@ void HttpCurl::poll() {
         post(t->id, ok ? HttpEvent::kFinished : HttpEvent::kFailed, total, got);
         if (ok)
             log("http done", t->file);
-        else
-            log("http failed", t->file + " (" + t->url + "): " + t->reason);
+        else if (!t->unlogged)
+            log("http failed", t->file + " (" + masked_link(t->url) + "): " + t->reason);
     }
     transfers_ = std::move(still);
 }

@@ -68,11 +68,23 @@ fs::path user_folder(const char* xdg_var, std::string_view home_fallback) {
 
 // ---------------------------------------------------------------- Storage
 
-Storage::Storage(fs::path folder) : folder_(std::move(folder)) {
+Storage::Storage(fs::path folder) : folder_(std::move(folder)), problem_(folder_problem(folder_)) {
     std::error_code ec;
-    fs::create_directories(folder_, ec);
     ready_ = fs::is_directory(folder_, ec);
     if (ready_) remove_stale_temporaries();
+}
+
+std::string Storage::folder_problem(const fs::path& folder) {
+    std::error_code made, ec;
+    fs::create_directories(folder, made);
+    if (!fs::is_directory(folder, ec))
+        return "cannot create the storage folder " + folder.string() + ": " +
+               (made ? made.message() : ec ? ec.message() : "something else is there");
+    TempFile probe = create_temporary(folder, "storage", "tmp");
+    if (probe.fd < 0) return "cannot write in the storage folder " + folder.string() + ": " + probe.error;
+    ::close(probe.fd);
+    fs::remove(probe.path, ec);
+    return {};
 }
 
 fs::path Storage::default_folder() { return user_folder("XDG_DATA_HOME", ".local/share"); }
@@ -112,7 +124,8 @@ bool Storage::rename(std::string_view from, std::string_view to) {
     if (a.empty() || b.empty()) return false;
     std::error_code ec;
     fs::rename(a, b, ec);
-    if (ec && sink_) sink_->log("storage failed", one_line(from) + " -> " + one_line(to) + ": " + ec.message());
+    if (ec && sink_ && problem_.empty())
+        sink_->log("storage failed", one_line(from) + " -> " + one_line(to) + ": " + ec.message());
     if (!ec) {
         // Neither name holds what was parsed under it: drop both parses now
         // rather than keep them until the name is read again.
@@ -228,7 +241,8 @@ size_t Storage::remove_stale_temporaries() {
 
 // ---------------------------------------------------------------- Ini
 
-Ini::Ini(Storage& storage, std::string_view name) : file_(storage.path_of(name)), sink_(storage.sink()) {
+Ini::Ini(Storage& storage, std::string_view name)
+    : file_(storage.path_of(name)), sink_(storage.sink()), unusable_folder_(!storage.problem().empty()) {
     if (file_.empty()) bad_name_ = one_line(name) + ": " + Storage::name_problem(name);
     load();
 }
@@ -423,6 +437,7 @@ bool Ini::close() {
         log("ini refused", bad_name_);
         return false;
     }
+    if (unusable_folder_) return false;
     std::string name = file_.filename().string();
     if (!whole_) {
         log("ini refused", name + ": " + (refusal_.empty() ? "the file was not read whole" : "it holds " + refusal_) +

@@ -34,6 +34,11 @@ public:
     explicit Storage(std::filesystem::path folder = default_folder());
     virtual ~Storage() = default;
 
+    // Why `folder` cannot be the storage folder, once made when missing and
+    // tried with a write: "cannot create the storage folder F: why" or
+    // "cannot write in the storage folder F: why"; empty when it can.
+    static std::string folder_problem(const std::filesystem::path& folder);
+
     // $XDG_DATA_HOME/lirik, else ~/.local/share/lirik.
     static std::filesystem::path default_folder();
     // A plain file name: not empty, not "." or "..", no '/', '\\' or NUL,
@@ -66,6 +71,10 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
     bool ready() const { return ready_; }  // the folder exists
+    // What folder_problem said of the folder at the start; empty when it can
+    // be used. The program says it once: what then fails for that reason (a
+    // transfer, a store, a rename) is not logged again.
+    const std::string& problem() const { return problem_; }
     // The file's path inside the folder; empty for a name that is not valid.
     std::filesystem::path path_of(std::string_view name) const;
 
@@ -99,6 +108,7 @@ private:
     std::shared_ptr<const Ini> read_ini(std::string_view name, const FileStamp& now);
     std::filesystem::path folder_;
     bool ready_ = false;
+    std::string problem_;
     EventSink* sink_ = nullptr;
     std::unordered_map<std::string, ReadIni> read_;
     // The parse last told of under each name, without keeping it alive.
@@ -185,6 +195,7 @@ private:
     std::filesystem::path file_;
     std::string bad_name_;  // why the storage name was refused
     EventSink* sink_ = nullptr;
+    bool unusable_folder_ = false;  // its storage's folder cannot be used: a store is not even tried
     bool whole_ = true;  // the file was read to its end (or is absent)
     std::string refusal_;
     std::vector<Section> sections_;

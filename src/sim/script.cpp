@@ -1,7 +1,5 @@
 #include "sim/script.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "platform/gui.h"
 #include "platform/sdl/shot.h"
 #include "platform/storage.h"
+#include "platform/terminal_text.h"
 #include "sim/driver.h"
 
 namespace lirik::sim {
@@ -32,17 +31,7 @@ constexpr size_t kShownChars = 40;
 
 // A word as an error echoes it: cut short, with what cannot be seen escaped.
 std::string shown(std::string_view word) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : word.substr(0, kShownChars)) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\r') out += "\\r";
-        else if (c < 0x20 || c >= 0x7f) out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
-        else out += static_cast<char>(c);
-    }
-    if (word.size() > kShownChars) out += "...";
-    return "'" + out + "'";
+    return "'" + terminal_text(word.substr(0, kShownChars)) + (word.size() > kShownChars ? "...'" : "'");
 }
 
 double number(const std::string& s) {
@@ -131,20 +120,9 @@ std::vector<std::string> words(const std::string& line) {
 // A value as print shows it: a text quoted, with what would act on the
 // terminal (an escape sequence in a downloaded title) escaped.
 std::string quoted(const Value& v) {
-    static const char* hex = "0123456789abcdef";
     if (v.is_real()) return format_real(v.real());
-    std::string out = "\"";
-    for (unsigned char c : v.text()) {
-        if (c == '"' || c == '\\') out += std::string("\\") + static_cast<char>(c);
-        else if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c < 0x20 || c == 0x7f) out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
-        else out += static_cast<char>(c);
-    }
-    return out + "\"";
+    return "\"" + terminal_text(v.text(), '"') + "\"";
 }
-
 
 using Words = std::vector<std::string>;
 
@@ -239,7 +217,8 @@ const Command kCommands[] = {
      [](Context& c, const Words& w) {
          if (w.size() < 2) throw BadScript{"usage: print NAME..."};
          const SharedState& g = c.game.global();
-         for (size_t i = 1; i < w.size(); ++i) c.out << w[i] << "=" << (g.has(w[i]) ? quoted(g.get(w[i])) : "unset") << "\n";
+         for (size_t i = 1; i < w.size(); ++i)
+             c.out << terminal_text(w[i]) << "=" << (g.has(w[i]) ? quoted(g.get(w[i])) : "unset") << "\n";
          return true;
      }},
     {"state", "state", 1,
@@ -267,8 +246,8 @@ const Command kCommands[] = {
              Transfers& t = c.transfers[file];
              while (!(t.requested > t.waited && t.ended == t.requested)) {
                  if (std::chrono::steady_clock::now() > deadline) {
-                     c.err << "line " << c.line << ": transfer of " << file << " not ended after " << seconds
-                           << " s (frame " << c.game.frame() << ")" << cover_note(c.game) << "\n";
+                     c.err << "line " << c.line << ": transfer of " << terminal_text(file) << " not ended after "
+                           << seconds << " s (frame " << c.game.frame() << ")" << cover_note(c.game) << "\n";
                      return false;
                  }
                  c.input.frame();
@@ -282,8 +261,8 @@ const Command kCommands[] = {
          long max = w.size() == 5 ? frame_count(w[4]) : 20000;
          for (long n = 0; c.game.room_name() != w[2]; ++n) {
              if (n >= max) {
-                 c.err << "line " << c.line << ": room " << w[2] << " not reached after " << max << " frames (still in "
-                       << c.game.room_name() << ")" << cover_note(c.game) << "\n";
+                 c.err << "line " << c.line << ": room " << terminal_text(w[2]) << " not reached after " << max
+                       << " frames (still in " << c.game.room_name() << ")" << cover_note(c.game) << "\n";
                  return false;
              }
              c.input.frame();
@@ -293,7 +272,7 @@ const Command kCommands[] = {
     {"shot", "shot FILE", 2,
      [](Context& c, const Words& w) {
          if (write_shot(c.game.draw_list(), w[1])) return true;
-         c.err << "line " << c.line << ": cannot write " << w[1] << "\n";
+         c.err << "line " << c.line << ": cannot write " << terminal_text(w[1]) << "\n";
          return false;
      }},
 };
@@ -416,20 +395,14 @@ int main(int argc, char** argv, const ServicesFactory& services, const RoomsFact
     namespace fs = std::filesystem;
     if (opt.storage.empty()) opt.storage = fs::temp_directory_path() / "lirik-sim-storage";
     // What a run cannot do without is checked before it starts, not found missing on the way.
+    if (std::string why = Storage::folder_problem(opt.storage); !why.empty()) return usage(terminal_text(why));
     std::error_code ec;
-    fs::create_directories(opt.storage, ec);
-    if (!fs::is_directory(opt.storage, ec))
-        return usage("cannot create the storage folder " + opt.storage.string() + (ec ? ": " + ec.message() : ""));
-    Storage::TempFile probe = Storage::create_temporary(opt.storage, "lirik-sim", "tmp");
-    if (probe.fd < 0) return usage("cannot write in the storage folder " + opt.storage.string() + ": " + probe.error);
-    ::close(probe.fd);
-    fs::remove(probe.path, ec);
     if (opt.settings && (!fs::is_regular_file(*opt.settings, ec) || !std::ifstream(*opt.settings)))
-        return usage("cannot read the settings file " + opt.settings->string());
+        return usage("cannot read the settings file " + terminal_text(opt.settings->string()));
     if (!file || *file == "-") return run(std::cin, std::cout, std::cerr, opt, services, rooms);
-    if (!fs::is_regular_file(*file, ec)) return usage("not a regular file: " + *file);
+    if (!fs::is_regular_file(*file, ec)) return usage("not a regular file: " + terminal_text(*file));
     std::ifstream in(*file, std::ios::binary);
-    if (!in) return usage("cannot read " + *file);
+    if (!in) return usage("cannot read " + terminal_text(*file));
     return run(in, std::cout, std::cerr, opt, services, rooms);
 }
 

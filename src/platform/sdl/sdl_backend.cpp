@@ -16,6 +16,7 @@
 #include "platform/game.h"
 #include "platform/input.h"
 #include "platform/sdl/renderer.h"
+#include "platform/terminal_text.h"
 
 namespace lirik {
 
@@ -148,7 +149,7 @@ bool save_window_shot(SDL_Renderer* sdl, int w, int h, const std::filesystem::pa
         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
     if (!s || SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0 ||
         IMG_SavePNG(s.get(), file.string().c_str()) != 0) {
-        std::fprintf(stderr, "lirik: cannot save %s: %s\n", file.string().c_str(), SDL_GetError());
+        std::fprintf(stderr, "lirik: cannot save %s: %s\n", terminal_text(file.string()).c_str(), SDL_GetError());
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/sdl/renderer.h"
+#include "platform/terminal_text.h"
 
 namespace lirik {
 
@@ -37,7 +38,7 @@ bool write_shot(const DrawList& list, const std::filesystem::path& png, int w, i
         return false;
     }
     if (IMG_SavePNG(surface.get(), png.string().c_str()) != 0) {
-        std::fprintf(stderr, "shot: cannot save %s: %s\n", png.string().c_str(), IMG_GetError());
+        std::fprintf(stderr, "shot: cannot save %s: %s\n", terminal_text(png.string()).c_str(), IMG_GetError());
         return false;
     }
     return true;
