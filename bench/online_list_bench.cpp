@@ -2,14 +2,19 @@
 // headless services: the frame that enters the menu and builds the rows,
 // the same entry with all 300 songs downloaded, a frame with the list
 // scrolled to row 150 beside one at the built-in rows, the tap frame that
-// makes the 300 streams, and the peak RSS; and a frame with a 10 MB
-// single-line title on screen, drawn to pixels too.
+// makes the 300 streams, and the peak RSS; a frame with a 10 MB
+// single-line title on screen, drawn to pixels too; and a catalogue of
+// 250 titles of 15,000 CJK characters each, scrolled through screen by
+// screen and drawn to pixels.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -188,6 +193,150 @@ void BM_MenuFrameWith10MBTitleOnScreen(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_MenuFrameWith10MBTitleOnScreen)->Unit(benchmark::kMillisecond);
+
+// Code points of the CJK ideograph blocks, one after another.
+class CjkIdeographs {
+public:
+    CjkIdeographs() {
+        for (auto [first, last] : kBlocks) size_ += last - first + 1;
+    }
+    uint32_t size() const { return size_; }
+    uint32_t operator[](uint32_t i) const {
+        for (auto [first, last] : kBlocks) {
+            if (i <= last - first) return first + i;
+            i -= last - first + 1;
+        }
+        return 0;
+    }
+
+private:
+    // Extension A, the unified block, extensions B to F, G and H.
+    static constexpr std::pair<uint32_t, uint32_t> kBlocks[] = {
+        {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0x20000, 0x2A6DF}, {0x2A700, 0x2EBEF}, {0x30000, 0x323AF}};
+    uint32_t size_ = 0;
+};
+
+void append_utf8(std::string& s, uint32_t cp) {
+    if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    }
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+}
+
+constexpr int kCjkRows = 250;
+constexpr uint32_t kCjkTitleLength = 15'000;
+// Frames drawn at each screen: the first, which meets its rows' titles.
+constexpr int kFramesPerScreen = 1;
+
+struct CjkRun {
+    double seconds = 0;      // processor time, less hurt than wall time by a busy machine
+    double wall_seconds = 0;
+    double peak_rss_mb = 0;
+    double slowest_screen_ms = 0;
+    bool ok = false;
+};
+
+// The menu with titles 1 to 250 of 15,000 distinct ideographs each, its
+// view moved down a screen at a time from the first online row to the
+// 250th, each frame drawn by the window's renderer in software. Distinct
+// rows take the ideographs in turn (each row the next 15,000, round the
+// blocks' 97,088); repeated rows all take the same 15,000, spread evenly
+// over the blocks so that their texts are as long in UTF-8.
+CjkRun scroll_cjk_catalogue(bool distinct) {
+    CjkRun run;
+    Menu m;
+    const CjkIdeographs cjk;
+    {
+        std::ofstream ini(m.storage / "global judul.ini", std::ios::binary);
+        ini << "[global]\n";
+        for (int n = 1; n <= kCjkRows; ++n) {
+            std::string title;
+            const uint64_t start = static_cast<uint64_t>(n - 1) * kCjkTitleLength;
+            for (uint64_t i = 0; i < kCjkTitleLength; ++i)
+                append_utf8(title, distinct ? cjk[static_cast<uint32_t>((start + i) % cjk.size())]
+                                            : cjk[static_cast<uint32_t>(i * cjk.size() / kCjkTitleLength)]);
+            ini << "global.judul" << n << "=\"" << title << "\"\n";
+        }
+    }
+    m.input->frames(16);  // a reader's pass has read them
+    const Value& last = m.game->global().get(shared::judul_n(kCjkRows));
+    if (!last.is_text() || last.text().size() < 3 * kCjkTitleLength) return run;
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 850, 500, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> sdl(SDL_CreateSoftwareRenderer(surface.get()),
+                                                                      SDL_DestroyRenderer);
+    if (!sdl) return run;
+    Renderer renderer(sdl.get());
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const std::clock_t cpu_start = std::clock();
+    for (double y = online_list::button_y(1) - 100; y < online_list::button_y(kCjkRows); y += kGuiHeight) {
+        const auto screen = Clock::now();
+        m.view_at(y);
+        for (int f = 0; f < kFramesPerScreen; ++f) {
+            m.input->frame();
+            renderer.draw(m.game->draw_list(), 850, 500);
+            SDL_RenderFlush(sdl.get());
+        }
+        run.slowest_screen_ms = std::max(
+            run.slowest_screen_ms, std::chrono::duration<double, std::milli>(Clock::now() - screen).count());
+    }
+    run.seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+    run.wall_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    run.peak_rss_mb = static_cast<double>(u.ru_maxrss) / 1024.0;
+    run.ok = true;
+    return run;
+}
+
+// Each run in a child process of its own, for its own peak resident set
+// (which starts from the bench's own: run it alone for the app's figures,
+// --benchmark_filter=ScrollCjk). Its time is the processor time of the scrolling.
+void BM_ScrollCjkCatalogue(benchmark::State& state) {
+    const bool distinct = state.range(0) != 0;
+    CjkRun run;
+    for (auto _ : state) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            const CjkRun r = scroll_cjk_catalogue(distinct);
+            const ssize_t wrote = ::write(fds[1], &r, sizeof r);
+            ::_exit(wrote == sizeof r ? 0 : 1);
+        }
+        ::close(fds[1]);
+        const ssize_t got = pid > 0 ? ::read(fds[0], &run, sizeof run) : 0;
+        ::close(fds[0]);
+        if (pid > 0) ::waitpid(pid, nullptr, 0);
+        if (got != sizeof run || !run.ok) {
+            state.SkipWithError("the run did not finish");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["peak_rss_MB"] = run.peak_rss_mb;
+    state.counters["wall_s"] = run.wall_seconds;
+    state.counters["slowest_screen_ms"] = run.slowest_screen_ms;
+    state.SetLabel(distinct ? "distinct rows" : "one repeated set");
+}
+BENCHMARK(BM_ScrollCjkCatalogue)
+    ->ArgName("distinct")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

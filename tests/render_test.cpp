@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/shot.h"
 #include "platform/sprite.h"
+#include "platform/text_layout.h"
 
 using namespace lirik;
 namespace fs = std::filesystem;
@@ -334,6 +335,207 @@ TEST_F(RenderTest, ManyGlyphsSpillIntoFurtherPages) {
     list.items.push_back(text(10, 440, "\xe0\xa0\x80Zz"));  // U+0800 and ASCII after the rest
     Image img = shot(list);
     EXPECT_GE(img.ink_columns(440, 480).first, 0);
+}
+
+namespace {
+
+std::string utf8(uint32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    }
+    if (cp >= 0x800) s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    if (cp >= 0x80) s += static_cast<char>(0x80 | (cp & 0x3F));
+    return s;
+}
+
+// The next count code points from cp on, passing over the surrogates.
+std::string code_points(uint32_t& cp, int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i, ++cp) {
+        if (cp == 0xD800) cp = 0xE000;
+        s += utf8(cp);
+    }
+    return s;
+}
+
+// The window's renderer kept from frame to frame, drawing in software
+// into a surface of w by h pixels.
+class Target {
+public:
+    Target(int w, int h) : w_(w), h_(h) {
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        if (surface_) sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+        if (sdl_) renderer_ = std::make_unique<Renderer>(sdl_.get());
+    }
+    bool ok() const { return renderer_ != nullptr; }
+    void draw(const DrawList& list) {
+        renderer_->draw(list, w_, h_);
+        SDL_RenderFlush(sdl_.get());
+    }
+    Renderer::GlyphStore store() const { return renderer_->glyph_store(); }
+    uint32_t at(int x, int y) const {
+        return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                   y * surface_->pitch + x * 4);
+    }
+    int w() const { return w_; }
+    int h() const { return h_; }
+
+private:
+    struct FreeSurface {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    struct FreeRenderer {
+        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    };
+    int w_, h_;
+    std::unique_ptr<SDL_Surface, FreeSurface> surface_;
+    std::unique_ptr<SDL_Renderer, FreeRenderer> sdl_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+// Pixels in columns [x0, x1) and rows [y0, y1) of a that differ from b's,
+// whose column x + shift stands for a's column x.
+int differing(const Target& a, const Target& b, int x0, int x1, int y0, int y1, int shift = 0) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += a.at(x, y) != b.at(x + shift, y);
+    return n;
+}
+
+} // namespace
+
+// A title far wider than the window: all its glyphs are measured, so the
+// line is laid out as before, but only the ones in the window are
+// rasterised, and what shows is exactly what drawing them all gives.
+TEST_F(RenderTest, OnlyTheGlyphsInsideTheWindowAreRasterised) {
+    // 3,000 ideographs, each drawn in the menu font as its 14-pixel missing-glyph box.
+    std::string title = "Lagu ";
+    uint32_t cp = 0x4E00;
+    title += code_points(cp, 3000);
+    for (int w : {850, 1700}) {
+        Target window(w, w * 500 / 850);
+        ASSERT_TRUE(window.ok());
+        DrawList list;
+        list.items.push_back(DrawItem::line(20, 100, title, 1, kWhite));
+        window.draw(list);
+        EXPECT_EQ(window.store().glyphs, 3005u) << w;
+        // "Lagu " and the 59 boxes in the 830 units after it.
+        EXPECT_LE(window.store().images_made, 70u) << w;
+    }
+
+    // Glyphs of many shapes, a line of them 600 wide, drawn cut by the edges
+    // of the window beside the same line drawn whole in a target wider than it.
+    cp = 0x100;
+    const std::string line = code_points(cp, 600);
+    const int line_px = static_cast<int>(Fonts::shared().width(1, line));
+    struct Case {
+        const char* name;
+        int w, h;     // the window
+        bool screen;  // a screen item, else a room item through the letterbox
+        double x, xscale;
+        int first, last;  // the window's columns that show room items
+    };
+    const Case cases[] = {
+        {"screen item", 850, 500, true, -3000.3, 1, 0, 850},
+        {"screen item further on", 850, 500, true, -5207.7, 1, 0, 850},
+        {"room item, letterboxed", 1000, 500, false, -2500.3, 1, 75, 925},
+        {"room item, wider still", 1200, 500, false, -4000.6, 1, 175, 1025},
+        {"mirrored screen item", 850, 500, true, 3000.3, -1, 0, 850},
+    };
+    for (const Case& c : cases) {
+        Target window(c.w, c.h);
+        DrawItem item = DrawItem::line(c.x, 100, line, 1, kWhite, 1, c.screen);
+        item.xscale = c.xscale;
+        DrawList list;
+        list.items.push_back(item);
+        window.draw(list);
+        EXPECT_LE(window.store().images_made, 200u) << c.name;
+
+        // Where the window's left column falls in the line, and the line
+        // drawn from there on in a target wide enough for all of it.
+        const double left_px = c.screen ? 0 : Letterbox::fit(c.w, c.h).x;
+        const int shift = c.xscale > 0 ? static_cast<int>(left_px - c.x) + 50 : line_px + 50 - static_cast<int>(c.x);
+        Target whole(line_px + 100 + c.w, c.h);
+        DrawItem at_home = item;
+        at_home.screen = true;
+        at_home.x = (c.screen ? c.x : c.x + left_px) + shift;
+        DrawList reference;
+        reference.items.push_back(at_home);
+        whole.draw(reference);
+        EXPECT_GT(whole.store().images_made, 500u) << c.name;
+        EXPECT_EQ(differing(window, whole, c.first, c.last, 0, c.h, shift), 0) << c.name;
+    }
+}
+
+// Frames of ever new glyphs, each frame 17 lines of 1,500 of them (about
+// 60 a line inside the window), at twice the unit size: the store keeps at
+// most 131,072 glyphs in at most 4 atlas pages, and after it has started
+// over a frame draws as it does in a renderer that is new.
+TEST_F(RenderTest, TheGlyphStoreStaysWithinItsBound) {
+    Target window(1700, 1000);
+    ASSERT_TRUE(window.ok());
+    uint32_t cp = 0x100;
+    std::string first_lines;
+    for (int frame = 0; frame < 8; ++frame) {
+        DrawList list;
+        for (int line = 0; line < 17; ++line) {
+            std::string text = code_points(cp, 1500);
+            if (frame == 0 && line < 3) first_lines += text.substr(0, 60) + "#";
+            list.items.push_back(DrawItem::line(10, 10 + line * 28, std::move(text), 1, kWhite));
+        }
+        window.draw(list);
+        EXPECT_LE(window.store().glyphs, 131072u) << "frame " << frame;
+        EXPECT_LE(window.store().pages, 4) << "frame " << frame;
+    }
+    EXPECT_GT(window.store().images_made, 8000u);  // more than 4 pages hold at this size
+
+    // Glyphs of the first frame again, and others.
+    DrawList again;
+    again.background = kBg;
+    for (const PlacedLine& l : place_text(1, first_lines + "Lirik Lagu 26. Belum Di rilis", 20, 30, -1, -1, 1, 1,
+                                          HAlign::Left, VAlign::Top))
+        again.items.push_back(DrawItem::line(l.x, l.y, l.text, 1, {255, 220, 0}));
+    window.draw(again);
+    Target fresh(1700, 1000);
+    fresh.draw(again);
+    EXPECT_EQ(differing(window, fresh, 0, 1700, 0, 1000), 0);
+}
+
+// A frame with more new glyphs than the atlas holds: the atlas starts over
+// while the frame is drawn, and both the glyphs queued before that and
+// those drawn from it after stand as each line drawn alone gives them.
+TEST_F(RenderTest, AnAtlasThatStartsOverMidFrameKeepsTheFramesGlyphs) {
+    const std::string words = "Lirik Lagu Pertamaku 26. Belum Di rilis";
+    auto alone = [](const DrawItem& item) {
+        Target t(1700, 1000);
+        DrawList list;
+        list.items.push_back(item);
+        t.draw(list);
+        return t;
+    };
+    const DrawItem top = DrawItem::line(10, 10, words, 1, kWhite);
+    const DrawItem bottom = DrawItem::line(10, 450, words, 1, {0, 255, 0});
+    Target window(1700, 1000);
+    DrawList list;
+    list.items.push_back(top);
+    uint32_t cp = 0x100;
+    for (int line = 0; line < 80; ++line)  // about 4,800 glyphs inside, overlapping in the middle
+        list.items.push_back(DrawItem::line(10, 100 + (line % 10) * 28, code_points(cp, 300), 1, kWhite));
+    list.items.push_back(bottom);
+    window.draw(list);
+    EXPECT_LE(window.store().pages, 4);
+    EXPECT_GT(window.store().images_made, 4500u);
+    const Target top_alone = alone(top), bottom_alone = alone(bottom);
+    EXPECT_EQ(differing(window, top_alone, 0, 1700, 0, 160), 0);
+    EXPECT_EQ(differing(window, bottom_alone, 0, 1700, 880, 1000), 0);
 }
 
 TEST_F(RenderTest, BadInputDrawsNothingAndDoesNotFail) {

@@ -16,6 +16,16 @@ namespace {
 
 constexpr int kPageSize = 1024;
 constexpr int kPad = 1;  // keeps linear filtering from bleeding into neighbours
+// The most atlas pages (4 MiB each) glyph images are kept in; a glyph
+// image that finds them full starts the atlas over, empty.
+constexpr size_t kMaxAtlasPages = 4;
+// The most glyphs measured and kept, over all fonts and sizes, before the
+// store starts over: room for all the CJK ideographs (about 97,000), so a
+// text in them is measured once; about 60 bytes each.
+constexpr size_t kMaxGlyphs = 131072;
+// Pixels a glyph's image may reach past the ink its metrics give; a glyph
+// that comes this near the target is rasterised.
+constexpr int kInkMargin = 2;
 // Longest cache of measured lines per font before it is dropped wholesale.
 constexpr size_t kMaxCachedLines = 4096;
 // Advances are measured over a run of copies of the glyph, so their
@@ -153,13 +163,32 @@ void Renderer::reset() {
 }
 
 void Renderer::reset_text() {
-    for (auto& p : pages_)
-        if (p.tex) SDL_DestroyTexture(p.tex);
-    pages_.clear();
     for (auto& [key, fc] : scaled_fonts_)
         if (fc.owned && fc.ttf) TTF_CloseFont(fc.ttf);
     scaled_fonts_.clear();
     for (auto& f : fonts_) f = FontCache{};
+    glyphs_ = 0;
+    reset_atlas();
+}
+
+// The faces stay open. SDL destroys no texture before it has drawn what
+// is queued from it, so the glyphs already drawn in this frame stand.
+void Renderer::forget_glyphs() {
+    auto forget = [](FontCache& fc) {
+        fc.ascii.fill(Glyph{});
+        std::unordered_map<uint32_t, Glyph>().swap(fc.other);
+    };
+    for (auto& fc : fonts_) forget(fc);
+    for (auto& [key, fc] : scaled_fonts_) forget(fc);
+    glyphs_ = 0;
+    reset_atlas();
+}
+
+void Renderer::reset_atlas() {
+    for (auto& p : pages_)
+        if (p.tex) SDL_DestroyTexture(p.tex);
+    pages_.clear();
+    ++atlas_gen_;
 }
 
 void Renderer::draw(const DrawList& list, int target_w, int target_h) {
@@ -189,6 +218,8 @@ void Renderer::draw(const DrawList& list, int target_w, int target_h) {
             SDL_RenderSetClipRect(sdl_, want == Clip::Gui ? &gui : nullptr);
             clip = want;
         }
+        clip_left_ = want == Clip::Gui ? gui.x : 0;
+        clip_right_ = want == Clip::Gui ? gui.x + gui.w : target_w;
         clip_top_ = want == Clip::Gui ? gui.y : 0;
         clip_bottom_ = want == Clip::Gui ? gui.y + gui.h : target_h;
         const Transform& t = it.screen ? screen : room;
@@ -304,11 +335,14 @@ bool Renderer::place_in_atlas(int w, int h, int& page, int& x, int& y) {
         page = static_cast<int>(pages_.size()) - 1;
         return true;
     }
+    if (pages_.size() >= kMaxAtlasPages) reset_atlas();
     Page p;
     p.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
     if (!p.tex) return false;
     SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(p.tex, text_colour_.r, text_colour_.g, text_colour_.b);
+    SDL_SetTextureAlphaMod(p.tex, text_alpha_);
     std::vector<uint32_t> clear(static_cast<size_t>(size) * size, 0);
     SDL_UpdateTexture(p.tex, nullptr, clear.data(), size * 4);
     pages_.push_back(p);
@@ -316,24 +350,28 @@ bool Renderer::place_in_atlas(int w, int h, int& page, int& x, int& y) {
     return fits(pages_.back());
 }
 
-Renderer::Glyph Renderer::make_glyph(TTF_Font* f, uint32_t cp) {
-    Glyph g;
-    g.loaded = true;
+void Renderer::measure(TTF_Font* f, uint32_t cp, Glyph& g) {
+    g.measured = true;
     const std::string one = encode_utf8(cp);
     std::string run;
     for (int i = 0; i < kAdvanceRun; ++i) run += one;
     int rw = 0, rh = 0;
-    if (TTF_SizeUTF8(f, run.c_str(), &rw, &rh) == 0) g.advance = static_cast<double>(rw) / kAdvanceRun;
+    if (TTF_SizeUTF8(f, run.c_str(), &rw, &rh) == 0) g.advance = static_cast<float>(rw) / kAdvanceRun;
 
     int miny = 0, maxy = 0, adv = 0;
     TTF_GlyphMetrics32(f, cp, &g.minx, &g.maxx, &miny, &maxy, &adv);
+}
 
+void Renderer::make_image(TTF_Font* f, uint32_t cp, Glyph& g) {
+    g.image_gen = atlas_gen_;
+    g.page = -1;
+    ++images_made_;
     // The glyph is drawn once in white; colour and alpha come from texture modulation.
     SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
-    if (!s) return g;
+    if (!s) return;
     SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (argb != s) SDL_FreeSurface(s);
-    if (!argb) return g;
+    if (!argb) return;
 
     // Only the inked box is kept: blending the empty rest costs the software renderer dearly.
     int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
@@ -347,25 +385,40 @@ Renderer::Glyph Renderer::make_glyph(TTF_Font* f, uint32_t cp) {
                 y1 = std::max(y1, y);
             }
     }
-    g.w = x1 - x0 + 1;
-    g.h = y1 - y0 + 1;
-    if (x1 >= 0 && place_in_atlas(g.w, g.h, g.page, g.sx, g.sy)) {
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    int page = -1, sx = 0, sy = 0;
+    // Placing may start the atlas over: the glyph's image is then the first of the new one.
+    if (x1 >= 0 && place_in_atlas(w, h, page, sx, sy)) {
+        g.image_gen = atlas_gen_;
+        g.page = static_cast<int16_t>(page);
+        g.sx = static_cast<uint16_t>(sx);
+        g.sy = static_cast<uint16_t>(sy);
+        g.w = static_cast<uint16_t>(w);
+        g.h = static_cast<uint16_t>(h);
         // SDL_ttf shifts a glyph that reaches left of its pen into the image.
-        g.xoff = std::min(0, g.minx) + x0;
-        g.yoff = y0;
-        const SDL_Rect dst{g.sx, g.sy, g.w, g.h};
+        g.xoff = static_cast<int16_t>(std::min(0, g.minx) + x0);
+        g.yoff = static_cast<int16_t>(y0);
+        const SDL_Rect dst{sx, sy, w, h};
         const auto* first = static_cast<const uint8_t*>(argb->pixels) + y0 * argb->pitch + x0 * 4;
-        SDL_UpdateTexture(pages_[static_cast<size_t>(g.page)].tex, &dst, first, argb->pitch);
-    } else {
-        g.page = -1;
+        SDL_UpdateTexture(pages_[static_cast<size_t>(page)].tex, &dst, first, argb->pitch);
     }
     SDL_FreeSurface(argb);
+}
+
+Renderer::Glyph& Renderer::measured(FontCache& fc, uint32_t cp) {
+    if (cp < 128 && fc.ascii[cp].measured) return fc.ascii[cp];
+    if (cp >= 128)
+        if (auto it = fc.other.find(cp); it != fc.other.end()) return it->second;
+    if (glyphs_ >= kMaxGlyphs) forget_glyphs();
+    Glyph& g = cp < 128 ? fc.ascii[cp] : fc.other[cp];
+    measure(fc.ttf, cp, g);
+    ++glyphs_;
     return g;
 }
 
-const Renderer::Glyph& Renderer::glyph(FontCache& fc, uint32_t cp) {
-    Glyph& g = cp < 128 ? fc.ascii[cp] : fc.other[cp];
-    if (!g.loaded) g = make_glyph(fc.ttf, cp);
+const Renderer::Glyph& Renderer::with_image(FontCache& fc, uint32_t cp) {
+    Glyph& g = measured(fc, cp);
+    if (g.image_gen != atlas_gen_) make_image(fc.ttf, cp, g);
     return g;
 }
 
@@ -411,8 +464,9 @@ void Renderer::draw_text(const DrawItem& it, const Transform& t) {
     line_.clear();
     double pen = 0, left = 0, right = 0;
     for (size_t i = 0; i < it.text.size();) {
-        const Glyph& g = glyph(fc, next_code_point(it.text, i));
-        line_.push_back(&g);
+        const uint32_t cp = next_code_point(it.text, i);
+        const Glyph& g = measured(fc, cp);
+        line_.push_back({cp, g.advance, g.minx, g.maxx});
         left = std::min(left, pen + g.minx * k);
         right = std::max(right, pen + g.maxx * k);
         pen += g.advance * k;
@@ -424,28 +478,36 @@ void Renderer::draw_text(const DrawItem& it, const Transform& t) {
     const double overhang = -left + std::max(0.0, right - pen);
     const double fit = pen > 0 ? std::max(0.0, line_width(font, it.text) - overhang) / pen : 1;
 
-    const uint8_t alpha = to_byte(it.alpha);
+    text_colour_ = it.colour;
+    text_alpha_ = to_byte(it.alpha);
     for (auto& p : pages_) {
-        SDL_SetTextureColorMod(p.tex, it.colour.r, it.colour.g, it.colour.b);
-        SDL_SetTextureAlphaMod(p.tex, alpha);
+        SDL_SetTextureColorMod(p.tex, text_colour_.r, text_colour_.g, text_colour_.b);
+        SDL_SetTextureAlphaMod(p.tex, text_alpha_);
     }
     const double kx = it.xscale * t.sx, ky = it.yscale * t.sy;
     const double x0 = t.x(it.x) - left * kx, y0 = t.y(it.y);
     pen = 0;
-    for (const Glyph* g : line_) {
-        if (g->page >= 0) {
-            const SDL_Rect src{g->sx, g->sy, g->w, g->h};
-            SDL_FRect dst{static_cast<float>(std::round(x0 + (pen * fit + g->xoff * k) * kx)),
-                          static_cast<float>(std::round(y0 + g->yoff * k * ky)),
-                          static_cast<float>(g->w * k * kx), static_cast<float>(g->h * k * ky)};
-            const SDL_RendererFlip flip = normalise(dst);
-            SDL_Texture* tex = pages_[static_cast<size_t>(g->page)].tex;
-            if (flip == SDL_FLIP_NONE)
-                SDL_RenderCopyF(sdl_, tex, &src, &dst);
-            else
-                SDL_RenderCopyExF(sdl_, tex, &src, &dst, 0, nullptr, flip);
+    for (const LineGlyph& lg : line_) {
+        // Only a glyph that reaches into the target gets an image; the rest only move the pen.
+        const double at = x0 + pen * fit * kx;
+        const double ink_left = at + (std::min(0, lg.minx) - kInkMargin) * k * kx;
+        const double ink_right = at + (std::max(lg.maxx, static_cast<int>(std::ceil(lg.advance))) + kInkMargin) * k * kx;
+        if (std::max(ink_left, ink_right) >= clip_left_ && std::min(ink_left, ink_right) <= clip_right_) {
+            const Glyph& g = with_image(fc, lg.cp);
+            if (g.page >= 0) {
+                const SDL_Rect src{g.sx, g.sy, g.w, g.h};
+                SDL_FRect dst{static_cast<float>(std::round(x0 + (pen * fit + g.xoff * k) * kx)),
+                              static_cast<float>(std::round(y0 + g.yoff * k * ky)),
+                              static_cast<float>(g.w * k * kx), static_cast<float>(g.h * k * ky)};
+                const SDL_RendererFlip flip = normalise(dst);
+                SDL_Texture* tex = pages_[static_cast<size_t>(g.page)].tex;
+                if (flip == SDL_FLIP_NONE)
+                    SDL_RenderCopyF(sdl_, tex, &src, &dst);
+                else
+                    SDL_RenderCopyExF(sdl_, tex, &src, &dst, 0, nullptr, flip);
+            }
         }
-        pen += g->advance * k;
+        pen += lg.advance * k;
     }
 }
 

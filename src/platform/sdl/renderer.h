@@ -5,7 +5,9 @@
 // at the target's own resolution: glyphs are rasterised, and sprites that
 // can be painted at any scale are painted, at the scale they are shown
 // at, while the layout keeps the unit-size fonts' measures. Sprite
-// textures and text glyphs are built on first use and kept.
+// textures are built on first use and kept. A glyph is measured on first
+// use, and its image is made only when it is drawn inside the target;
+// both are kept in a store of bounded size that starts over when full.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -46,15 +48,27 @@ public:
 
     SDL_Renderer* sdl() const { return sdl_; }
 
+    // What the glyph store holds now, and how many glyph images were made
+    // since the renderer was.
+    struct GlyphStore {
+        size_t glyphs = 0;  // glyphs measured, over all fonts and sizes
+        int pages = 0;      // atlas pages
+        size_t images_made = 0;
+    };
+    GlyphStore glyph_store() const { return {glyphs_, static_cast<int>(pages_.size()), images_made_}; }
+
 private:
+    // Kept small, as the store holds many: the image's figures are those
+    // of a part of one atlas page.
     struct Glyph {
-        bool loaded = false;
-        int page = -1;         // atlas page; -1: nothing to draw (a space)
-        int sx = 0, sy = 0;    // place in the page
-        int w = 0, h = 0;      // the inked part of the glyph's image
-        int xoff = 0, yoff = 0;  // that part's top-left relative to the pen and the line top
-        int minx = 0, maxx = 0;  // ink extent relative to the pen
-        double advance = 0;    // fractional pixels
+        float advance = 0;           // fractional pixels (whole 32nds)
+        int minx = 0, maxx = 0;      // ink extent relative to the pen
+        unsigned image_gen = 0;      // the atlas generation its image was made in; 0: none yet
+        int16_t page = -1;           // atlas page; -1: nothing to draw (a space)
+        uint16_t sx = 0, sy = 0;     // place in the page
+        uint16_t w = 0, h = 0;       // the inked part of the glyph's image
+        int16_t xoff = 0, yoff = 0;  // that part's top-left relative to the pen and the line top
+        bool measured = false;
     };
     // The glyphs of one font at one pixel size.
     struct FontCache {
@@ -66,6 +80,13 @@ private:
     struct Page {
         SDL_Texture* tex = nullptr;
         int shelf_x = 0, shelf_y = 0, shelf_h = 0;
+    };
+    // A glyph of the line being drawn, by value: the store may start over
+    // while the line is measured.
+    struct LineGlyph {
+        uint32_t cp;
+        float advance;
+        int minx, maxx;
     };
     struct SpriteTex {
         SDL_Texture* tex = nullptr;
@@ -79,10 +100,14 @@ private:
     void draw_sprite(const DrawItem& it, const Transform& t);
     void draw_text(const DrawItem& it, const Transform& t);
     void draw_rect(const DrawItem& it, const Transform& t);
-    const Glyph& glyph(FontCache& fc, uint32_t cp);
-    Glyph make_glyph(TTF_Font* f, uint32_t cp);
+    Glyph& measured(FontCache& fc, uint32_t cp);
+    const Glyph& with_image(FontCache& fc, uint32_t cp);
+    void measure(TTF_Font* f, uint32_t cp, Glyph& g);
+    void make_image(TTF_Font* f, uint32_t cp, Glyph& g);
     FontCache& font_cache(int font, int pixel_size);
     void reset_text();
+    void forget_glyphs();
+    void reset_atlas();
     bool place_in_atlas(int w, int h, int& page, int& x, int& y);
     double line_width(int font, const std::string& text);
     SpriteTex& sprite_texture(int id, double scale);
@@ -96,8 +121,14 @@ private:
     std::vector<SpriteTex> sprites_;         // at unit size
     std::vector<SpriteTex> scaled_sprites_;  // at the last other scale each was drawn at
     std::vector<uint32_t> scratch_;
-    std::vector<const Glyph*> line_;
+    std::vector<LineGlyph> line_;
+    size_t glyphs_ = 0;       // measured glyphs in all the font caches
+    unsigned atlas_gen_ = 1;  // counts the atlas's fresh starts
+    size_t images_made_ = 0;
+    Colour text_colour_;      // of the text item being drawn, for pages made meanwhile
+    uint8_t text_alpha_ = 255;
     int max_tex_w_ = 2048, max_tex_h_ = 2048;
+    double clip_left_ = 0, clip_right_ = 0;  // columns the current item may touch
     double clip_top_ = 0, clip_bottom_ = 0;  // rows the current item may touch
 };
 
