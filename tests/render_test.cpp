@@ -380,7 +380,7 @@ public:
         renderer_->draw(list, w_, h_);
         SDL_RenderFlush(sdl_.get());
     }
-    Renderer::GlyphStore store() const { return renderer_->glyph_store(); }
+    Renderer::TextStore store() const { return renderer_->text_store(); }
     uint32_t at(int x, int y) const {
         return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
                                                    y * surface_->pitch + x * 4);
@@ -507,6 +507,20 @@ TEST_F(RenderTest, TheGlyphStoreStaysWithinItsBound) {
     Target fresh(1700, 1000);
     fresh.draw(again);
     EXPECT_EQ(differing(window, fresh, 0, 1700, 0, 1000), 0);
+}
+
+// Long lines, each drawn once: the measured lines kept hold at most 4 MiB
+// of text, whichever their font.
+TEST_F(RenderTest, MeasuredLinesKeptHoldAtMost4MiB) {
+    Target window(850, 500);
+    ASSERT_TRUE(window.ok());
+    const std::string tail(60'000, 'a');
+    for (int n = 0; n < 160; ++n) {
+        DrawList list;
+        list.items.push_back(DrawItem::line(20, 100, std::to_string(n) + tail, n % 2 ? 1 : 4, kWhite));
+        window.draw(list);
+        EXPECT_LE(window.store().line_bytes, 4u << 20) << n;
+    }
 }
 
 // A frame with more new glyphs than the atlas holds: the atlas starts over

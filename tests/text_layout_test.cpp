@@ -90,4 +90,22 @@ TEST(TextLayout, LaysOutAtMostTheFirst64KiB) {
     EXPECT_EQ(placed[0].text.size(), 65536u);
 }
 
+// Many long texts, each laid out once: the layouts kept hold at most
+// 8 MiB of text, and a text laid out again after they were dropped is
+// laid out as before.
+TEST(TextLayout, KeepsAtMost8MiBOfLayouts) {
+    const std::string words = chars(60'000);
+    const auto first = layout_lines(1, "0 " + words, -1);
+    for (int n = 1; n < 80; ++n) {
+        layout_lines(1, std::to_string(n) + " " + words, -1);
+        EXPECT_LE(layout_cache_bytes(), 8u << 20) << n;
+    }
+    const auto again = layout_lines(1, "0 " + words, -1);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(again[i].text, first[i].text);
+        EXPECT_EQ(again[i].width, first[i].width);
+    }
+}
+
 } // namespace

@@ -71,21 +71,43 @@ struct KeyHash {
     }
 };
 
+// Texts drawn every frame are mostly constants: their layouts are kept,
+// up to this many and this much text (theirs and their lines'), then all
+// dropped. A text may be 64 KiB long; this holds many screens of those.
+constexpr size_t kMaxLayouts = 4096;
+constexpr size_t kMaxLayoutBytes = 8u << 20;
+
+struct LayoutCache {
+    std::unordered_map<Key, std::vector<TextLine>, KeyHash> layouts;
+    size_t bytes = 0;
+};
+LayoutCache& layout_cache() {
+    static LayoutCache cache;
+    return cache;
+}
+
 } // namespace
 
 std::vector<TextLine> layout_lines(int font, std::string_view text, double wrap_width) {
-    // Texts drawn every frame are mostly constants: keep their layout.
-    static std::unordered_map<Key, std::vector<TextLine>, KeyHash> cache;
+    LayoutCache& cache = layout_cache();
     text = shown_part(text);
     Key key{font, wrap_width, std::string(text)};
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.layouts.find(key); it != cache.layouts.end()) return it->second;
     const Fonts& f = Fonts::shared();
     std::vector<TextLine> out;
     for (auto line : hard_lines(text)) wrap_line(f, font, line, wrap_width, out);
-    if (cache.size() > 4096) cache.clear();
-    cache.emplace(std::move(key), out);
+    size_t bytes = key.text.size();
+    for (const TextLine& l : out) bytes += l.text.size();
+    if (cache.layouts.size() > kMaxLayouts || cache.bytes + bytes > kMaxLayoutBytes) {
+        cache.layouts.clear();
+        cache.bytes = 0;
+    }
+    cache.layouts.emplace(std::move(key), out);
+    cache.bytes += bytes;
     return out;
 }
+
+size_t layout_cache_bytes() { return layout_cache().bytes; }
 
 std::vector<PlacedLine> place_text(int font, std::string_view text, double x, double y, double sep, double wrap_width,
                                    double xscale, double yscale, HAlign h, VAlign v) {

@@ -24,6 +24,9 @@ inline constexpr size_t kMaxLaidOutBytes = 64 * 1024;
 // Splits into drawn lines. wrap_width < 0 means no wrapping. Widths are unscaled.
 std::vector<TextLine> layout_lines(int font, std::string_view text, double wrap_width);
 
+// The text that the layouts kept hold now, theirs and their lines'.
+size_t layout_cache_bytes();
+
 struct PlacedLine {
     std::string text;
     double x = 0, y = 0;  // top-left, room units, scale applied

@@ -26,8 +26,11 @@ constexpr size_t kMaxGlyphs = 131072;
 // Pixels a glyph's image may reach past the ink its metrics give; a glyph
 // that comes this near the target is rasterised.
 constexpr int kInkMargin = 2;
-// Longest cache of measured lines per font before it is dropped wholesale.
+// Longest cache of measured lines per font before it is dropped wholesale;
+// and the most text the caches of all fonts hold before they all are (a
+// line may be 64 KiB long; this holds many screens of the longest).
 constexpr size_t kMaxCachedLines = 4096;
+constexpr size_t kMaxCachedLineBytes = 4u << 20;
 // Advances are measured over a run of copies of the glyph, so their
 // fractions survive SDL_ttf's whole-pixel results.
 constexpr int kAdvanceRun = 32;
@@ -160,6 +163,7 @@ void Renderer::reset() {
     }
     reset_text();
     for (auto& w : line_widths_) w.clear();
+    line_bytes_ = 0;
 }
 
 void Renderer::reset_text() {
@@ -443,9 +447,17 @@ Renderer::FontCache& Renderer::font_cache(int font, int pixel_size) {
 double Renderer::line_width(int font, const std::string& text) {
     auto& cache = line_widths_[static_cast<size_t>(font)];
     if (auto it = cache.find(text); it != cache.end()) return it->second;
-    if (cache.size() >= kMaxCachedLines) cache.clear();
+    if (line_bytes_ + text.size() > kMaxCachedLineBytes) {
+        for (auto& c : line_widths_) c.clear();
+        line_bytes_ = 0;
+    }
+    if (cache.size() >= kMaxCachedLines) {
+        for (const auto& [line, w] : cache) line_bytes_ -= line.size();
+        cache.clear();
+    }
     const double w = Fonts::shared().width(font, text);
     cache.emplace(text, w);
+    line_bytes_ += text.size();
     return w;
 }
 

@@ -48,14 +48,15 @@ public:
 
     SDL_Renderer* sdl() const { return sdl_; }
 
-    // What the glyph store holds now, and how many glyph images were made
+    // What the text stores hold now, and how many glyph images were made
     // since the renderer was.
-    struct GlyphStore {
-        size_t glyphs = 0;  // glyphs measured, over all fonts and sizes
-        int pages = 0;      // atlas pages
+    struct TextStore {
+        size_t glyphs = 0;      // glyphs measured, over all fonts and sizes
+        int pages = 0;          // atlas pages
+        size_t line_bytes = 0;  // text of the measured lines, over all fonts
         size_t images_made = 0;
     };
-    GlyphStore glyph_store() const { return {glyphs_, static_cast<int>(pages_.size()), images_made_}; }
+    TextStore text_store() const { return {glyphs_, static_cast<int>(pages_.size()), line_bytes_, images_made_}; }
 
 private:
     // Kept small, as the store holds many: the image's figures are those
@@ -117,6 +118,7 @@ private:
     std::array<FontCache, kFontCount> fonts_;  // at the fonts' own sizes
     std::unordered_map<int, FontCache> scaled_fonts_;  // by font and pixel size
     std::array<std::unordered_map<std::string, double>, kFontCount> line_widths_;
+    size_t line_bytes_ = 0;  // of the lines in line_widths_
     std::vector<Page> pages_;
     std::vector<SpriteTex> sprites_;         // at unit size
     std::vector<SpriteTex> scaled_sprites_;  // at the last other scale each was drawn at
