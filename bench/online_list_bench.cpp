@@ -1,8 +1,8 @@
 // The menu with its 600 online list instances, on the app's own rooms and
 // headless services: the frame that enters the menu and builds the rows,
 // the same entry with all 300 songs downloaded, a frame with the list
-// scrolled to row 150 beside one at the built-in rows, the tap frame that
-// makes the 300 streams, and the peak RSS; a frame with a 10 MB
+// scrolled to row 150 beside one at the built-in rows (and drawn to
+// pixels), the tap frame that makes the 300 streams, and the peak RSS; a frame with a 10 MB
 // single-line title on screen, drawn to pixels too; and a catalogue of
 // 250 titles of 15,000 CJK characters each, scrolled through screen by
 // screen and drawn to pixels.
@@ -64,6 +64,22 @@ struct Menu {
     }
 };
 
+// The window's renderer drawing in software into an 850 by 500 surface.
+struct SoftwareWindow {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, 850, 500, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface};
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> sdl{
+        surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr, SDL_DestroyRenderer};
+    std::unique_ptr<Renderer> renderer = sdl ? std::make_unique<Renderer>(sdl.get()) : nullptr;
+
+    // The menu's next frame, and its drawing.
+    void frame(Menu& m) {
+        m.input->frame();
+        renderer->draw(m.game->draw_list(), 850, 500);
+        SDL_RenderFlush(sdl.get());
+    }
+};
+
 // The frame whose end enters the menu (the 600 rows built, each testing
 // for its song file) and the menu's first frame, in which all 600 still
 // take part before the ones away from the view leave.
@@ -113,6 +129,20 @@ void BM_MenuFrameScrolledToRow150(benchmark::State& state) {
     for (auto _ : state) m.input->frame();
 }
 BENCHMARK(BM_MenuFrameScrolledToRow150)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn to pixels, as the window draws it (in software).
+void BM_MenuFrameScrolledToRow150Drawn(benchmark::State& state) {
+    Menu m;
+    m.view_at(online_list::button_y(150) - 100);
+    SoftwareWindow window;
+    if (!window.renderer) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    window.frame(m);
+    for (auto _ : state) window.frame(m);
+}
+BENCHMARK(BM_MenuFrameScrolledToRow150Drawn)->Unit(benchmark::kMicrosecond);
 
 // The release over a row: the tap, with its 300 fresh streams, and the rest of that frame.
 void BM_TapFrame(benchmark::State& state) {
@@ -173,20 +203,12 @@ void BM_MenuFrameWith10MBTitleOnScreen(benchmark::State& state) {
         state.SkipWithError("the title did not reach the shared state");
         return;
     }
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 850, 500, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> sdl(SDL_CreateSoftwareRenderer(surface.get()),
-                                                                      SDL_DestroyRenderer);
-    if (!sdl) {
+    SoftwareWindow window;
+    if (!window.renderer) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    Renderer renderer(sdl.get());
-    for (auto _ : state) {
-        m.input->frame();
-        renderer.draw(m.game->draw_list(), 850, 500);
-        SDL_RenderFlush(sdl.get());
-    }
+    for (auto _ : state) window.frame(m);
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     state.counters["rss_MB"] = resident_mb();
@@ -265,23 +287,15 @@ CjkRun scroll_cjk_catalogue(bool distinct) {
     m.input->frames(16);  // a reader's pass has read them
     const Value& last = m.game->global().get(shared::judul_n(kCjkRows));
     if (!last.is_text() || last.text().size() < 3 * kCjkTitleLength) return run;
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 850, 500, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> sdl(SDL_CreateSoftwareRenderer(surface.get()),
-                                                                      SDL_DestroyRenderer);
-    if (!sdl) return run;
-    Renderer renderer(sdl.get());
+    SoftwareWindow window;
+    if (!window.renderer) return run;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const std::clock_t cpu_start = std::clock();
     for (double y = online_list::button_y(1) - 100; y < online_list::button_y(kCjkRows); y += kGuiHeight) {
         const auto screen = Clock::now();
         m.view_at(y);
-        for (int f = 0; f < kFramesPerScreen; ++f) {
-            m.input->frame();
-            renderer.draw(m.game->draw_list(), 850, 500);
-            SDL_RenderFlush(sdl.get());
-        }
+        for (int f = 0; f < kFramesPerScreen; ++f) window.frame(m);
         run.slowest_screen_ms = std::max(
             run.slowest_screen_ms, std::chrono::duration<double, std::milli>(Clock::now() - screen).count());
     }
