@@ -1,11 +1,11 @@
 // The menu with its 600 online list instances, on the app's own rooms and
 // headless services: the frame that enters the menu and builds the rows,
 // the same entry with all 300 songs downloaded, a frame with the list
-// scrolled to row 150 beside one at the built-in rows (and drawn to
-// pixels), the tap frame that makes the 300 streams, and the peak RSS; a frame with a 10 MB
-// single-line title on screen, drawn to pixels too; and a catalogue of
-// 250 titles of 15,000 CJK characters each, scrolled through screen by
-// screen and drawn to pixels.
+// scrolled to row 150 (alone and drawn to pixels) beside one at the
+// built-in rows, the tap frame that makes the 300 streams, and the peak
+// RSS; a frame with a 10 MB single-line title on screen, drawn to pixels
+// too; and a catalogue of 250 titles of 15,000 CJK characters each,
+// scrolled through screen by screen and drawn to pixels.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
