@@ -23,6 +23,7 @@
 #include "app/app.h"
 #include "online_list/rows.h"
 #include "platform/sdl/renderer.h"
+#include "platform/text_layout.h"
 #include "shell/shared_values.h"
 #include "shell/room_names.h"
 #include "sim/app_run.h"
@@ -238,17 +239,6 @@ private:
     uint32_t size_ = 0;
 };
 
-void append_utf8(std::string& s, uint32_t cp) {
-    if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    }
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-}
-
 constexpr int kCjkRows = 250;
 constexpr uint32_t kCjkTitleLength = 15'000;
 // Frames drawn at each screen: the first, which meets its rows' titles.
@@ -279,8 +269,8 @@ CjkRun scroll_cjk_catalogue(bool distinct) {
             std::string title;
             const uint64_t start = static_cast<uint64_t>(n - 1) * kCjkTitleLength;
             for (uint64_t i = 0; i < kCjkTitleLength; ++i)
-                append_utf8(title, distinct ? cjk[static_cast<uint32_t>((start + i) % cjk.size())]
-                                            : cjk[static_cast<uint32_t>(i * cjk.size() / kCjkTitleLength)]);
+                title += encode_utf8(distinct ? cjk[static_cast<uint32_t>((start + i) % cjk.size())]
+                                              : cjk[static_cast<uint32_t>(i * cjk.size() / kCjkTitleLength)]);
             ini << "global.judul" << n << "=\"" << title << "\"\n";
         }
     }

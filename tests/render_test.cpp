@@ -339,29 +339,12 @@ TEST_F(RenderTest, ManyGlyphsSpillIntoFurtherPages) {
 
 namespace {
 
-std::string utf8(uint32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    }
-    if (cp >= 0x800) s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    if (cp >= 0x80) s += static_cast<char>(0x80 | (cp & 0x3F));
-    return s;
-}
-
 // The next count code points from cp on, passing over the surrogates.
 std::string code_points(uint32_t& cp, int count) {
     std::string s;
     for (int i = 0; i < count; ++i, ++cp) {
         if (cp == 0xD800) cp = 0xE000;
-        s += utf8(cp);
+        s += encode_utf8(cp);
     }
     return s;
 }

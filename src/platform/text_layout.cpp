@@ -109,6 +109,26 @@ std::vector<TextLine> layout_lines(int font, std::string_view text, double wrap_
 
 size_t layout_cache_bytes() { return layout_cache().bytes; }
 
+std::string encode_utf8(uint32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
 std::vector<PlacedLine> place_text(int font, std::string_view text, double x, double y, double sep, double wrap_width,
                                    double xscale, double yscale, HAlign h, VAlign v) {
     auto lines = layout_lines(font, text, wrap_width);

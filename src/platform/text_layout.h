@@ -2,6 +2,7 @@
 // Text layout: '#' and CR LF break lines, a wrap width breaks between
 // words (a word wider than the width stands alone), and each line is
 // aligned on its own.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ std::vector<TextLine> layout_lines(int font, std::string_view text, double wrap_
 
 // The text that the layouts kept hold now, theirs and their lines'.
 size_t layout_cache_bytes();
+
+// The UTF-8 bytes of a code point.
+std::string encode_utf8(uint32_t cp);
 
 struct PlacedLine {
     std::string text;

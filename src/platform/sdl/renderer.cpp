@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/sprite.h"
+#include "platform/text_layout.h"
 
 namespace lirik {
 
@@ -59,26 +60,6 @@ uint32_t next_code_point(const std::string& s, size_t& i) {
     }
     i += len;
     return cp;
-}
-
-std::string encode_utf8(uint32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
 }
 
 // A destination rectangle with a possibly negative size, made positive
