@@ -54,13 +54,13 @@ public:
         size_t glyphs = 0;      // glyphs measured, over all fonts and sizes
         int pages = 0;          // atlas pages
         size_t line_bytes = 0;  // text of the measured lines, over all fonts
-        size_t images_made = 0;
+        size_t images_made = 0;  // since the renderer was made
     };
     TextStore text_store() const { return {glyphs_, static_cast<int>(pages_.size()), line_bytes_, images_made_}; }
 
 private:
-    // Kept small, as the store holds many: the image's figures are those
-    // of a part of one atlas page.
+    // Kept small, as the store holds many: the image's figures lie within
+    // one atlas page, so 16 bits hold them.
     struct Glyph {
         float advance = 0;           // fractional pixels (whole 32nds)
         int minx = 0, maxx = 0;      // ink extent relative to the pen
